@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// Big-endian codec for the UDS records exchanged with the diagnostic manager.
+namespace drim::dm::foundation::extension {
+
+namespace detail {
+template <typename T>
+constexpr bool is_record_integer =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+    (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+}  // namespace detail
+
+// Appends values to a response record, most significant byte first, with no
+// length fields or padding. Never clears the record.
+class Serialize {
+ public:
+  explicit Serialize(std::vector<std::uint8_t>& record) noexcept : record_(&record) {}
+
+  template <typename T, std::enable_if_t<detail::is_record_integer<T>, int> = 0>
+  void write_value(const T& value) {
+    using U = std::make_unsigned_t<T>;
+    const auto bits = static_cast<U>(value);
+    for (std::size_t k = sizeof(T); k-- > 0;) {
+      record_->push_back(static_cast<std::uint8_t>(bits >> (8U * k)));
+    }
+  }
+
+  // Appends every member of a generated result type in declaration order:
+  // integers big-endian, byte arrays and byte vectors as their bytes.
+  template <typename Output>
+  void serialize(const Output& output) {
+    output.visit(*this);
+  }
+
+  template <typename T>
+  void operator()(const T& value) {
+    write_value(value);
+  }
+  template <std::size_t N>
+  void operator()(const std::array<std::uint8_t, N>& bytes) {
+    record_->insert(record_->end(), bytes.begin(), bytes.end());
+  }
+  void operator()(const std::vector<std::uint8_t>& bytes) {
+    record_->insert(record_->end(), bytes.begin(), bytes.end());
+  }
+
+ private:
+  std::vector<std::uint8_t>* record_;
+};
+
+// Reads big-endian values from a copy of a request record, testing every byte
+// against the end. A failed read changes neither the destination nor the position.
+class Deserialize {
+ public:
+  Deserialize(std::vector<std::uint8_t> record,
+              const std::map<std::string, std::string>& meta) noexcept
+      : bytes(std::move(record)), meta_info(&meta) {}
+
+  template <typename T, std::enable_if_t<detail::is_record_integer<T>, int> = 0>
+  void deserialize(T& value) {
+    using U = std::make_unsigned_t<T>;
+    std::uint64_t assembled = 0;
+    for (std::size_t k = 0; k < sizeof(T); ++k) {
+      // Index arithmetic in size_t: no 32-bit wrap-around past the end.
+      assembled = (assembled << 8U) | bytes.at(static_cast<std::size_t>(position) + k);
+    }
+    value = static_cast<T>(static_cast<U>(assembled));
+    position += static_cast<std::uint32_t>(sizeof(T));
+  }
+
+  std::size_t remaining() const noexcept {
+    return position < bytes.size() ? bytes.size() - position : 0;
+  }
+
+  std::vector<std::uint8_t> bytes;
+  const std::map<std::string, std::string>* meta_info;
+  std::uint32_t position{0};
+};
+
+}  // namespace drim::dm::foundation::extension

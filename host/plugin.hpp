@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "entry/entry_points.hpp"
+#include "host/type_name.hpp"
+
+namespace diag::host {
+
+class Plugin_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A loaded plug-in with its six entry points resolved; unloads when destroyed.
+class Plugin {
+ public:
+  // Throws Plugin_error when the library cannot be loaded or lacks an entry point.
+  explicit Plugin(const std::string& path);
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+  ~Plugin();
+
+  Get_info_fn get_did_info{};
+  Get_info_fn get_rid_info{};
+  Construct_did_fn construct_extension_did{};
+  Construct_rid_fn construct_extension_rid{};
+  Destroy_did_fn destroy_extension_did{};
+  Destroy_rid_fn destroy_extension_rid{};
+
+ private:
+  void* handle_{};
+};
+
+// Path of the plug-in built next to this program.
+std::string default_plugin_path();
+
+}  // namespace diag::host

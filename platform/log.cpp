@@ -1,0 +1,121 @@
+#include <mutex>
+#include <utility>
+
+#include "ara/log/logging.hpp"
+#include "diag_platform/log_sink.hpp"
+
+namespace {
+
+struct Sink_state {
+  std::mutex mutex;
+  std::vector<diag::platform::Log_record> records;
+  diag::platform::Log_sink::Observer observer;
+};
+
+Sink_state& sink_state() {
+  static Sink_state state;
+  return state;
+}
+
+}  // namespace
+
+namespace ara::log {
+
+Logger::Logger(std::string context_id, LogLevel threshold)
+    : context_id_(std::move(context_id)), threshold_(static_cast<std::uint8_t>(threshold)) {}
+
+Logger::~Logger() = default;
+
+bool Logger::IsLogEnabled(LogLevel level) const noexcept {
+  enabled_queries_.fetch_add(1, std::memory_order_relaxed);
+  const auto value = static_cast<std::uint8_t>(level);
+  return value != 0 && value <= threshold_.load(std::memory_order_relaxed);
+}
+
+void Logger::set_threshold(LogLevel threshold) noexcept {
+  threshold_.store(static_cast<std::uint8_t>(threshold), std::memory_order_relaxed);
+}
+
+LogLevel Logger::threshold() const noexcept {
+  return static_cast<LogLevel>(threshold_.load(std::memory_order_relaxed));
+}
+
+std::uint64_t Logger::enabled_queries() const noexcept {
+  return enabled_queries_.load(std::memory_order_relaxed);
+}
+
+void Logger::reset_enabled_queries() noexcept { enabled_queries_.store(0, std::memory_order_relaxed); }
+
+LogStream::LogStream(LogLevel level, const Logger& logger) : level_(level), logger_(&logger) {}
+
+LogStream& LogStream::operator<<(const char* text) {
+  if (text != nullptr) {
+    text_ += text;
+  }
+  return *this;
+}
+
+LogStream::~LogStream() {
+  const auto value = static_cast<std::uint8_t>(level_);
+  if (value == 0 || value > static_cast<std::uint8_t>(logger_->threshold())) {
+    return;
+  }
+  try {
+    diag::platform::Log_sink::write({logger_->context_id(), level_, std::move(text_)});
+  } catch (...) {
+    // A message that cannot be stored is lost; a log stream never throws.
+  }
+}
+
+}  // namespace ara::log
+
+namespace diag::platform {
+
+std::vector<Log_record> Log_sink::records() {
+  auto& state = sink_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.records;
+}
+
+void Log_sink::clear() {
+  auto& state = sink_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.records.clear();
+}
+
+void Log_sink::set_observer(Observer observer) {
+  auto& state = sink_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.observer = std::move(observer);
+}
+
+void Log_sink::write(Log_record record) {
+  auto& state = sink_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.observer) {
+    state.observer(record);
+  }
+  state.records.push_back(std::move(record));
+}
+
+const char* level_name(ara::log::LogLevel level) noexcept {
+  switch (level) {
+    case ara::log::LogLevel::kOff:
+      return "off";
+    case ara::log::LogLevel::kFatal:
+      return "fatal";
+    case ara::log::LogLevel::kError:
+      return "error";
+    case ara::log::LogLevel::kWarn:
+      return "warn";
+    case ara::log::LogLevel::kInfo:
+      return "info";
+    case ara::log::LogLevel::kDebug:
+      return "debug";
+    case ara::log::LogLevel::kVerbose:
+      return "verbose";
+  }
+  return "unknown";
+}
+
+}  // namespace diag::platform

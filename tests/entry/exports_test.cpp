@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "drim/com/runtime/generator_version.hpp"
+#include "tests/support/loaded_plugin.hpp"
+
+namespace {
+
+std::set<std::string> defined_dynamic_symbols(const std::string& library) {
+  const std::string command = "nm -D --defined-only --format=posix '" + library + "'";
+  std::set<std::string> names;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return names;
+  }
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    names.insert(text.substr(0, text.find(' ')));
+  }
+  pclose(pipe);
+  return names;
+}
+
+TEST(Exports, AreExactlyTheSixEntryPoints) {
+  const std::set<std::string> expected = {"get_did_info",          "get_rid_info",
+                                          "construct_extension_did", "construct_extension_rid",
+                                          "destroy_extension_did", "destroy_extension_rid"};
+  EXPECT_EQ(defined_dynamic_symbols(DIAG_PLUGIN_PATH), expected);
+}
+
+TEST(Exports, LoadingWritesTheGeneratorVersion) {
+  drim::com::runtime::generator_version = nullptr;
+  diag::test::Loaded_plugin plugin;
+  ASSERT_NE(drim::com::runtime::generator_version, nullptr);
+  EXPECT_STREQ(drim::com::runtime::generator_version, "KSN_UBR-1.4.8-KOBA1-TQ3-040_2");
+}
+
+}  // namespace
