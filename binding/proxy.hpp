@@ -1,0 +1,143 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "binding/errors.hpp"
+#include "binding/future.hpp"
+#include "binding/host_runtime.hpp"
+#include "binding/incidents.hpp"
+#include "binding/log_trace.hpp"
+#include "binding/method_traits.hpp"
+#include "binding/response.hpp"
+#include "binding/someip.hpp"
+
+namespace drim::com::cpp_binding::proxy {
+
+namespace incidents = drim::com::cpp_binding::log::incidents;
+
+// The base of every method implementation: the port of the proxy that owns it.
+class Method_impl_base {
+ public:
+  explicit Method_impl_base(Rport* owner_port) noexcept : port(owner_port) {}
+  Method_impl_base(const Method_impl_base&) = delete;
+  Method_impl_base& operator=(const Method_impl_base&) = delete;
+  virtual ~Method_impl_base() = default;
+
+  // Installs the cleanup that runs when the caller drops its future: while the
+  // host's call is still outstanding it logs the call as cancelled. The cleanup
+  // holds the host's call future, the incident and the logger, never the
+  // call's promise, so a handler the host drops unused still breaks it.
+  template <typename PromisePtr>
+  void add_cleanup(const PromisePtr& promise, Rport::Call_future call_future,
+                   incidents::Method_call_request_cancelled&& incident) const {
+    auto holder = std::make_shared<Rport::Call_future>(std::move(call_future));
+    std::function<void()> cleanup = [holder, incident = std::move(incident),
+                                     logger = static_cast<const log::Generic_logger*>(port->logger)] {
+      if (!holder->is_ready()) {
+        logger->target->trace(incident);
+      }
+    };
+    const auto& state = promise->shared_state();
+    if (!state) {
+      throw std::future_error(std::future_errc::no_state);
+    }
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::swap(state->cleanup, cleanup);
+    cleanup = nullptr;  // the replaced callback goes while the lock is held
+  }
+
+  Rport* port;
+};
+
+template <typename M, bool Unused, typename Signature>
+class Method_impl;
+
+// The call path of one service method: availability test, request log,
+// promise and future, SOME/IP request payload, the host's call_method with a
+// response handler, and the cleanup of an abandoned call.
+template <typename M, bool Unused, typename R, typename... Args>
+class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&...)>
+    : Method_impl_base {
+ public:
+  using Method_impl_base::Method_impl_base;
+
+  vesk::com::Future<R> operator()(const Meta_info& meta_info, const Args&... args) const {
+    Service_info info = port->service_info;
+    if (port->port_state->availability.load(std::memory_order_acquire) != Port_state::available) {
+      throw Service_not_available_exception();
+    }
+    const log::Generic_logger* logger = port->logger;
+    logger->target->trace(incidents::Method_call_request_tx{info, M::method_id}, meta_info, args...);
+
+    auto promise = std::make_shared<vesk::com::Promise<R>>();
+    vesk::com::Future<R> future = promise->get_future();
+
+    std::shared_ptr<std::vector<std::uint8_t>> buffer = get_shared_payload(0);
+    someip::serialization::Serializer serializer(*buffer);
+    const auto& properties = someip::serialization::service_serialization_properties;
+    serializer.serialize(meta_info, properties);
+    (serializer.serialize(args, properties), ...);
+
+    vesk::com::runtime::Serialized_payload request;
+    request.tag = 0;
+    request.begin = buffer->data();
+    request.end = buffer->data() + buffer->size();
+    request.buffer = std::move(buffer);
+
+    Rport::Call_future call = port->call_method(
+        M::method_id, std::move(request), detail::Response_handler<M>(logger, promise, info));
+    add_cleanup(promise, std::move(call), incidents::Method_call_request_cancelled{info, M::method_id});
+    return future;
+  }
+};
+
+}  // namespace drim::com::cpp_binding::proxy
+
+namespace ara::com::internal::proxy {
+
+// Owns the remote port of the found service instance the proxy was built for.
+template <typename Service>
+class Proxy {
+ public:
+  using Rport = drim::com::cpp_binding::proxy::Rport;
+
+  // Builds the port from the found handle and logs the new proxy.
+  Proxy(const vesk::com::runtime::Service_handle& handle,
+        drim::com::connector::Service_interface_description description)
+      : port(std::make_unique<Rport>(vesk::com::runtime::Service_handle(handle), description)) {
+    const drim::com::log::Generic_logger* logger = port->logger;
+    logger->target->trace(
+        drim::com::cpp_binding::log::incidents::Service_proxy_constructed{port->service_info, 1, 1});
+  }
+  Proxy(const Proxy&) = delete;
+  Proxy& operator=(const Proxy&) = delete;
+  virtual ~Proxy() = default;
+
+  std::unique_ptr<Rport> port;
+};
+
+// A proxy member: calling it calls its method implementation.
+template <typename M, typename Signature = drim::com::cpp_binding::method_signature_t<M>>
+class Method {
+ public:
+  using Impl = drim::com::cpp_binding::proxy::Method_impl<M, false, Signature>;
+
+  explicit Method(drim::com::cpp_binding::proxy::Rport* port) : impl(std::make_unique<Impl>(port)) {}
+  Method(const Method&) = delete;
+  Method& operator=(const Method&) = delete;
+  virtual ~Method() = default;
+
+  template <typename... Args>
+  auto operator()(const Args&... args) const {
+    return (*impl)(args...);
+  }
+
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace ara::com::internal::proxy
