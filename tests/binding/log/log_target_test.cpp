@@ -1,0 +1,257 @@
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "binding/host_runtime.hpp"
+#include "binding/incidents.hpp"
+#include "binding/log_trace.hpp"
+#include "log_fixture.hpp"
+
+namespace {
+
+using namespace drim::com::cpp_binding::log::incidents;
+using ara::com::log::incidents::Find_service_start;
+using ara::com::log::incidents::Find_service_stop;
+using ara::log::LogLevel;
+using diag::platform::Log_sink;
+using log_test::port_info;
+using Meta = std::map<std::string, std::string>;
+
+const drim::com::log::target::Dlt& port_target() { return *diag::platform::port_logger().target; }
+
+// A method result whose visit counts how often it is asked to write itself and
+// then fails the way the test chooses.
+enum class Failure { none, standard, allocation, foreign };
+
+struct Probe_result {
+  std::uint8_t member_1{1};
+  Failure failure{Failure::none};
+  std::shared_ptr<int> visits = std::make_shared<int>(0);
+
+  template <typename Visitor>
+  void visit(Visitor& visitor) const {
+    ++*visits;
+    switch (failure) {
+      case Failure::standard:
+        throw std::runtime_error("result cannot be written");
+      case Failure::allocation:
+        throw std::bad_alloc();
+      case Failure::foreign:
+        throw 42;
+      case Failure::none:
+        break;
+    }
+    visitor(member_1);
+  }
+};
+
+// Aborts the test program when the guarded scope does not end in time, so a
+// deadlock fails instead of hanging.
+class Watchdog {
+ public:
+  explicit Watchdog(std::chrono::seconds limit)
+      : thread_([this, limit] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!done_changed_.wait_for(lock, limit, [this] { return done_; })) {
+            std::fputs("watchdog: the guarded scope did not end in time\n", stderr);
+            std::abort();
+          }
+        }) {}
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_changed_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_changed_;
+  bool done_{false};
+  std::thread thread_;
+};
+
+class Log_target : public log_test::Log_fixture {};
+
+TEST_F(Log_target, EmptyTextWritesNothingAtAnyLevel) {
+  for (unsigned value = 0; value <= 8; ++value) {
+    port_target().trace_impl("", static_cast<LogLevel>(value));
+  }
+  port_target().trace_impl_info("");
+  EXPECT_TRUE(Log_sink::records().empty());
+}
+
+TEST_F(Log_target, LevelsOutsideTheNamedOnesAreWrittenAtDebug) {
+  const std::vector<std::pair<unsigned, LogLevel>> cases{
+      {0, LogLevel::kDebug}, {1, LogLevel::kFatal}, {2, LogLevel::kError}, {3, LogLevel::kWarn},
+      {4, LogLevel::kInfo},  {5, LogLevel::kDebug}, {6, LogLevel::kVerbose}, {7, LogLevel::kDebug},
+      {255, LogLevel::kDebug}};
+  for (const auto& [value, written] : cases) {
+    Log_sink::clear();
+    port_target().trace_impl("text " + std::to_string(value), static_cast<LogLevel>(value));
+    const auto records = Log_sink::records();
+    ASSERT_EQ(records.size(), 1u) << value;
+    EXPECT_EQ(records[0].level, written) << value;
+    EXPECT_EQ(records[0].text, "text " + std::to_string(value));
+    EXPECT_EQ(records[0].context_id, "PORT");
+  }
+  Log_sink::clear();
+  port_target().trace_impl_info("info text");
+  ASSERT_EQ(Log_sink::records().size(), 1u);
+  EXPECT_EQ(Log_sink::records()[0].level, LogLevel::kInfo);
+}
+
+TEST_F(Log_target, DisabledLevelCostsOneTestAndBuildsNothing) {
+  diag::platform::set_log_threshold(LogLevel::kInfo);
+  auto& platform_logger = diag::platform::port_platform_logger();
+  platform_logger.reset_enabled_queries();
+  const Probe_result result{1, Failure::standard};
+
+  port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
+
+  EXPECT_EQ(platform_logger.enabled_queries(), 1u);
+  EXPECT_EQ(*result.visits, 0);
+  EXPECT_TRUE(Log_sink::records().empty());
+}
+
+TEST_F(Log_target, EnabledLevelAsksOnceAndWritesOneMessage) {
+  auto& platform_logger = diag::platform::port_platform_logger();
+  platform_logger.reset_enabled_queries();
+  const Probe_result result;
+
+  port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
+
+  EXPECT_EQ(platform_logger.enabled_queries(), 1u);
+  EXPECT_EQ(*result.visits, 1);
+  const auto records = Log_sink::records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, LogLevel::kDebug);
+  EXPECT_NE(records[0].text.find(R"("2_data":{"1_generated_type":{"1_uint8":1}})"), std::string::npos);
+}
+
+// Which incidents a platform threshold lets through.
+TEST_F(Log_target, ThresholdSelectsIncidentsByTheirLevel) {
+  const auto literal = vesk::com::runtime::make_service_id_literal("svc");
+  auto trace_all = [&] {
+    Log_sink::clear();
+    const auto& target = port_target();
+    target.trace(Find_service_start{literal, {"i"}}, std::string("0"));
+    target.trace(Find_service_stop{literal}, std::string("0"));
+    target.trace(Find_service_result{port_info()}, std::vector<vesk::com::runtime::Service_handle>{});
+    target.trace(Service_proxy_constructed{port_info(), 1, 1});
+    target.trace(Find_service_handler_performance{port_info(), 5});
+    target.trace(Find_service_handler_exception{port_info()});
+    target.trace(Method_call_request_tx{port_info(), 1}, Meta{});
+    target.trace(Method_call_response_rx{port_info(), 1, 0});
+    target.trace(Method_call_request_cancelled{port_info(), 1});
+    target.trace(Method_call_request_err{port_info(), 1, 0x81}, std::string("Exception: Transport exception"));
+    target.trace(Method_call_response_invalid_code{port_info(), 1, 0x42}, std::string("e"));
+    target.trace(Method_call_deserializer_exception{port_info(), 1, 0}, "e");
+    std::multiset<std::string> ids;
+    for (const auto& record : Log_sink::records()) {
+      ids.insert(nlohmann::json::parse(record.text).at("1_incident").at("1_id").get<std::string>());
+    }
+    return ids;
+  };
+  using Ids = std::multiset<std::string>;
+  const Ids at_error{"Find_service_handler_exception", "Method_call_request_err",
+                     "Method_call_response_invalid_code", "Method_call_deserializer_exception"};
+  Ids at_warn = at_error;
+  at_warn.insert("Find_service_handler_performance");
+  Ids at_info = at_warn;
+  at_info.insert({"Find_service_start", "Find_service_stop", "Find_service_result", "Service_proxy_constructed",
+                  "Method_call_request_cancelled"});
+  Ids at_debug = at_info;
+  at_debug.insert({"Method_call_request_tx", "Method_call_response_rx"});
+
+  diag::platform::set_log_threshold(LogLevel::kOff);
+  EXPECT_EQ(trace_all(), Ids{});
+  diag::platform::set_log_threshold(LogLevel::kFatal);
+  EXPECT_EQ(trace_all(), Ids{"Find_service_handler_exception"});
+  diag::platform::set_log_threshold(LogLevel::kError);
+  EXPECT_EQ(trace_all(), at_error);
+  diag::platform::set_log_threshold(LogLevel::kWarn);
+  EXPECT_EQ(trace_all(), at_warn);
+  diag::platform::set_log_threshold(LogLevel::kInfo);
+  EXPECT_EQ(trace_all(), at_info);
+  diag::platform::set_log_threshold(LogLevel::kDebug);
+  EXPECT_EQ(trace_all(), at_debug);
+}
+
+TEST_F(Log_target, IncidentGoesToTheLoggerOfItsTarget) {
+  ara::com::logger().target->trace(Find_service_stop{vesk::com::runtime::make_service_id_literal("svc")},
+                                   std::string("3"));
+  port_target().trace(Method_call_request_cancelled{port_info(), 0});
+  const auto records = Log_sink::records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].context_id, "COM");
+  EXPECT_NE(records[0].text.find("Find_service_stop"), std::string::npos);
+  EXPECT_EQ(records[1].context_id, "PORT");
+  EXPECT_NE(records[1].text.find("Method_call_request_cancelled"), std::string::npos);
+}
+
+TEST_F(Log_target, MessageThatCannotBeBuiltIsDroppedSilently) {
+  for (const Failure failure : {Failure::standard, Failure::allocation, Failure::foreign}) {
+    const Probe_result result{1, failure};
+    port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
+    EXPECT_EQ(*result.visits, 1);
+  }
+  // A found handle that refers to no instance cannot be written either.
+  port_target().trace(Find_service_result{port_info()},
+                      std::vector<vesk::com::runtime::Service_handle>{vesk::com::runtime::Service_handle{}});
+  EXPECT_TRUE(Log_sink::records().empty());
+
+  // The next incident is written as usual.
+  port_target().trace(Method_call_request_cancelled{port_info(), 0});
+  EXPECT_EQ(Log_sink::records().size(), 1u);
+}
+
+TEST_F(Log_target, ConcurrentIncidentsAreEachWrittenWhole) {
+  constexpr int threads = 8;
+  constexpr int per_thread = 200;
+  {
+    Watchdog watchdog(std::chrono::seconds(60));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+      writers.emplace_back([t] {
+        const auto& target = *diag::platform::port_logger().target;
+        for (int i = 0; i < per_thread; ++i) {
+          target.trace(Method_call_request_tx{port_info(), static_cast<std::uint16_t>(t)},
+                       Meta{{"n", std::to_string(i)}});
+        }
+      });
+    }
+    for (auto& writer : writers) {
+      writer.join();
+    }
+  }
+  const auto records = Log_sink::records();
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(threads * per_thread));
+  std::vector<int> next(threads, 0);
+  for (const auto& record : records) {
+    const auto message = nlohmann::json::parse(record.text);
+    const auto t = message.at("1_incident").at("4_method_id").get<std::size_t>();
+    ASSERT_LT(t, next.size());
+    // Each thread's messages arrive complete and in the order it wrote them.
+    EXPECT_EQ(message.at("2_data").at("1_map").at("n"), std::to_string(next[t]++));
+  }
+}
+
+}  // namespace
