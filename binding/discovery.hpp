@@ -68,7 +68,7 @@ class Proxy_impl {
   // own strand and handed to the handler on a pool thread.
   static Find_service_handle start_find_service(Handler handler,
                                                 const vesk::com::runtime::Instance_id& instance,
-                                                log::Generic_logger& logger) {
+                                                drim::com::log::Generic_logger& logger) {
     Search_context context{std::move(handler), instance.id, &logger};
 
     static_thread_pool* pool = nullptr;
@@ -105,7 +105,7 @@ class Proxy_impl {
   struct Search_context {
     Handler handler;
     std::string instance;
-    log::Generic_logger* logger;
+    drim::com::log::Generic_logger* logger;
   };
 
   // The strand task of one found list.
@@ -113,7 +113,7 @@ class Proxy_impl {
                           std::vector<vesk::com::runtime::Service_handle> found) {
     const Service_info info{vesk::com::runtime::Service_id{S::interface_name},
                             vesk::com::runtime::Instance_id{context.instance}};
-    const log::target::Dlt* target = context.logger->target;
+    const drim::com::log::target::Dlt* target = context.logger->target;
     target->trace(incidents::Find_service_result{info}, found);
 
     std::vector<Handle_type> handles(found.begin(), found.end());

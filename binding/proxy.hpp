@@ -37,7 +37,7 @@ class Method_impl_base {
                    incidents::Method_call_request_cancelled&& incident) const {
     auto holder = std::make_shared<Rport::Call_future>(std::move(call_future));
     std::function<void()> cleanup = [holder, incident = std::move(incident),
-                                     logger = static_cast<const log::Generic_logger*>(port->logger)] {
+                                     logger = static_cast<const drim::com::log::Generic_logger*>(port->logger)] {
       if (!holder->is_ready()) {
         logger->target->trace(incident);
       }
@@ -71,7 +71,7 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
     if (port->port_state->availability.load(std::memory_order_acquire) != Port_state::available) {
       throw Service_not_available_exception();
     }
-    const log::Generic_logger* logger = port->logger;
+    const drim::com::log::Generic_logger* logger = port->logger;
     logger->target->trace(incidents::Method_call_request_tx{info, M::method_id}, meta_info, args...);
 
     auto promise = std::make_shared<vesk::com::Promise<R>>();

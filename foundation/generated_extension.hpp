@@ -107,7 +107,7 @@ class Generated_extension : public Interface, public Extension_service_callback<
   bool cancel(const Meta_info& meta_info) override {
     std::lock_guard<std::mutex> lock(cancel_mutex);
     try {
-      auto call = this->with_proxy([&meta_info](P& proxy) { return proxy.Cancel(meta_info); });
+      auto call = this->with_proxy([&meta_info](P& bound) { return bound.Cancel(meta_info); });
       if (!call) {
         return false;
       }
@@ -165,7 +165,7 @@ class Data_identifier_extension : public Generated_extension<Extension_data_iden
   Code read(const Meta_info& meta_info, Record& response) override {
     this->clear_cancel();
     try {
-      auto call = this->with_proxy([&meta_info](P& proxy) { return proxy.Read(meta_info); });
+      auto call = this->with_proxy([&meta_info](P& bound) { return bound.Read(meta_info); });
       if (!call) {
         return Code::kGeneralReject;
       }
@@ -243,8 +243,8 @@ class Routine_full_extension : public Routine_extension<P> {
         request, meta_info,
         [this](Deserialize& reader, const Meta_info& meta) {
           auto arguments = detail::read_arguments<Start_arguments>(reader);
-          return this->with_proxy([&](P& proxy) {
-            return std::apply([&](const auto&... argument) { return proxy.Start(meta, argument...); },
+          return this->with_proxy([&](P& bound) {
+            return std::apply([&](const auto&... argument) { return bound.Start(meta, argument...); },
                               arguments);
           });
         },
@@ -256,7 +256,7 @@ class Routine_full_extension : public Routine_extension<P> {
     return this->run_operation(
         request, meta_info,
         [this](Deserialize&, const Meta_info& meta) {
-          return this->with_proxy([&](P& proxy) { return proxy.Stop(meta); });
+          return this->with_proxy([&](P& bound) { return bound.Stop(meta); });
         },
         [](auto& future) { future.get(); }, [](const auto& error) { return error.member_3; },
         detail::Cancel_check::after_wait);
@@ -266,7 +266,7 @@ class Routine_full_extension : public Routine_extension<P> {
     return this->run_operation(
         request, meta_info,
         [this](Deserialize&, const Meta_info& meta) {
-          return this->with_proxy([&](P& proxy) { return proxy.RequestResults(meta); });
+          return this->with_proxy([&](P& bound) { return bound.RequestResults(meta); });
         },
         [&response](auto& future) { detail::append_result(response, future.get()); },
         [](const auto& error) { return error.member_1; }, detail::Cancel_check::before_wait);
@@ -288,8 +288,8 @@ class Routine_start_extension : public Routine_extension<P> {
         request, meta_info,
         [this](Deserialize& reader, const Meta_info& meta) {
           auto arguments = detail::read_arguments<Start_arguments>(reader);
-          return this->with_proxy([&](P& proxy) {
-            return std::apply([&](const auto&... argument) { return proxy.Start(meta, argument...); },
+          return this->with_proxy([&](P& bound) {
+            return std::apply([&](const auto&... argument) { return bound.Start(meta, argument...); },
                               arguments);
           });
         },
