@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "ara/log/logging.hpp"
 #include "binding/runtime_types.hpp"
@@ -193,15 +192,18 @@ inline void to_json(nlohmann::json& j, const Find_service_handler_exception& inc
 }
 
 inline void to_json(nlohmann::json& j, const Find_service_handler_performance& incident) {
-  nlohmann::json object = detail::incident_object("Find_service_handler_performance", incident.service_info);
+  nlohmann::json object =
+      detail::incident_object("Find_service_handler_performance", incident.service_info);
   object["4_time"] = incident.time;
   j = std::move(object);
 }
 
 // The two byte fields are written as decimal texts, not as numbers.
-template <typename Incident, std::enable_if_t<std::is_same_v<Incident, Service_proxy_constructed>, int> = 0>
+template <typename Incident,
+          std::enable_if_t<std::is_same_v<Incident, Service_proxy_constructed>, int> = 0>
 void to_json(nlohmann::json& j, const Incident& incident) {
-  nlohmann::json object = detail::incident_object("Service_proxy_constructed", incident.service_info);
+  nlohmann::json object =
+      detail::incident_object("Service_proxy_constructed", incident.service_info);
   object["4_struct4bytes"] = std::to_string(static_cast<unsigned>(incident.struct4bytes));
   object["5_utf8simple"] = std::to_string(static_cast<unsigned>(incident.utf8simple));
   j = std::move(object);
@@ -214,7 +216,8 @@ inline void to_json(nlohmann::json& j, const Method_call_request_tx& incident) {
 }
 
 inline void to_json(nlohmann::json& j, const Method_call_request_cancelled& incident) {
-  nlohmann::json object = detail::incident_object("Method_call_request_cancelled", incident.service_info);
+  nlohmann::json object =
+      detail::incident_object("Method_call_request_cancelled", incident.service_info);
   object["4_method_id"] = incident.method_id;
   j = std::move(object);
 }

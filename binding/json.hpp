@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "binding/incidents.hpp"
 #include "binding/runtime_types.hpp"
@@ -78,7 +77,8 @@ namespace detail {
 template <typename T, typename = void>
 struct Visitable : std::false_type {};
 template <typename T>
-struct Visitable<T, std::void_t<decltype(std::declval<const T&>().visit(std::declval<Json_serializer&>()))>>
+struct Visitable<
+    T, std::void_t<decltype(std::declval<const T&>().visit(std::declval<Json_serializer&>()))>>
     : std::true_type {};
 
 template <typename T>

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "binding/incidents.hpp"
 #include "binding/json.hpp"
@@ -49,7 +49,8 @@ struct Every_member_kind {
 };
 
 Service_handle handle(const std::string& service, const std::string& instance) {
-  return Service_handle{std::make_shared<Service_handle_impl>(Service_id{service}, Instance_id{instance})};
+  return Service_handle{
+      std::make_shared<Service_handle_impl>(Service_id{service}, Instance_id{instance})};
 }
 
 std::string dumped(const nlohmann::json& j) { return get_json_dump(j); }
@@ -66,9 +67,10 @@ TEST_F(Incident_json, ReadRequestCarriesTheMetaInformationAsFirstDatum) {
 }
 
 TEST_F(Incident_json, GoodResponseCarriesTheResultAsGeneratedType) {
-  EXPECT_EQ(traced(Method_call_response_rx{port_info(), 1, 0}, Read_output{5}),
-            R"({"1_incident":{"1_id":"Method_call_response_rx",)" + port_identity() +
-                R"(,"4_method_id":1,"5_error_code":0},"2_data":{"1_generated_type":{"1_uint8":5}}})");
+  EXPECT_EQ(
+      traced(Method_call_response_rx{port_info(), 1, 0}, Read_output{5}),
+      R"({"1_incident":{"1_id":"Method_call_response_rx",)" + port_identity() +
+          R"(,"4_method_id":1,"5_error_code":0},"2_data":{"1_generated_type":{"1_uint8":5}}})");
 }
 
 TEST_F(Incident_json, FindServiceStartCarriesTheLiteralAndTheHandleIdText) {
@@ -105,49 +107,52 @@ TEST_F(Incident_json, EveryRecordHasItsKeysAndLevel) {
     diag::platform::port_logger().target->trace(incident);
     const auto records = diag::platform::Log_sink::records();
     return Case{records.size() == 1 ? records[0].text : "<missing>",
-                records.size() == 1 ? records[0].level : LogLevel::kOff, std::move(expected), expected_level};
+                records.size() == 1 ? records[0].level : LogLevel::kOff, std::move(expected),
+                expected_level};
   };
   const std::vector<Case> cases{
       one(Find_service_start{literal, Instance_id{"i"}},
-           R"({"1_incident":{"1_id":"Find_service_start",)" + literal_id +
-               R"(,"3_instance_id":{"1_id":"Instance_id","2_string":"i"}}})",
-       LogLevel::kInfo),
-      one(Find_service_stop{literal}, R"({"1_incident":{"1_id":"Find_service_stop",)" + literal_id + "}}",
-       LogLevel::kInfo),
-      one(Find_service_result{port_info()}, R"({"1_incident":{"1_id":"Find_service_result",)" + id + "}}",
-       LogLevel::kInfo),
+          R"({"1_incident":{"1_id":"Find_service_start",)" + literal_id +
+              R"(,"3_instance_id":{"1_id":"Instance_id","2_string":"i"}}})",
+          LogLevel::kInfo),
+      one(Find_service_stop{literal},
+          R"({"1_incident":{"1_id":"Find_service_stop",)" + literal_id + "}}", LogLevel::kInfo),
+      one(Find_service_result{port_info()},
+          R"({"1_incident":{"1_id":"Find_service_result",)" + id + "}}", LogLevel::kInfo),
       one(Find_service_handler_exception{port_info()},
-           R"({"1_incident":{"1_id":"Find_service_handler_exception",)" + id + "}}",
-       LogLevel::kFatal),
+          R"({"1_incident":{"1_id":"Find_service_handler_exception",)" + id + "}}",
+          LogLevel::kFatal),
       one(Find_service_handler_performance{port_info(), 18446744073709551615u},
-           R"({"1_incident":{"1_id":"Find_service_handler_performance",)" + id +
-               R"(,"4_time":18446744073709551615}})",
-       LogLevel::kWarn),
+          R"({"1_incident":{"1_id":"Find_service_handler_performance",)" + id +
+              R"(,"4_time":18446744073709551615}})",
+          LogLevel::kWarn),
       one(Service_proxy_constructed{port_info(), 1, 1},
-           R"({"1_incident":{"1_id":"Service_proxy_constructed",)" + id +
-               R"(,"4_struct4bytes":"1","5_utf8simple":"1"}})",
-       LogLevel::kInfo),
+          R"({"1_incident":{"1_id":"Service_proxy_constructed",)" + id +
+              R"(,"4_struct4bytes":"1","5_utf8simple":"1"}})",
+          LogLevel::kInfo),
       one(Method_call_request_tx{port_info(), 65535},
-           R"({"1_incident":{"1_id":"Method_call_request_tx",)" + id + R"(,"4_method_id":65535}})",
-       LogLevel::kDebug),
+          R"({"1_incident":{"1_id":"Method_call_request_tx",)" + id + R"(,"4_method_id":65535}})",
+          LogLevel::kDebug),
       one(Method_call_request_cancelled{port_info(), 1},
-           R"({"1_incident":{"1_id":"Method_call_request_cancelled",)" + id + R"(,"4_method_id":1}})",
-       LogLevel::kInfo),
+          R"({"1_incident":{"1_id":"Method_call_request_cancelled",)" + id +
+              R"(,"4_method_id":1}})",
+          LogLevel::kInfo),
       one(Method_call_response_rx{port_info(), 1, 2},
-           R"({"1_incident":{"1_id":"Method_call_response_rx",)" + id + R"(,"4_method_id":1,"5_error_code":2}})",
-       LogLevel::kDebug),
+          R"({"1_incident":{"1_id":"Method_call_response_rx",)" + id +
+              R"(,"4_method_id":1,"5_error_code":2}})",
+          LogLevel::kDebug),
       one(Method_call_request_err{port_info(), 1, 0x81},
-           R"({"1_incident":{"1_id":"Method_call_request_err",)" + id +
-               R"(,"4_method_id":1,"5_error_code":129}})",
-       LogLevel::kError),
+          R"({"1_incident":{"1_id":"Method_call_request_err",)" + id +
+              R"(,"4_method_id":1,"5_error_code":129}})",
+          LogLevel::kError),
       one(Method_call_response_invalid_code{port_info(), 0, 0x42},
-           R"({"1_incident":{"1_id":"Method_call_response_invalid_code",)" + id +
-               R"(,"4_method_id":0,"5_error_code":66}})",
-       LogLevel::kError),
+          R"({"1_incident":{"1_id":"Method_call_response_invalid_code",)" + id +
+              R"(,"4_method_id":0,"5_error_code":66}})",
+          LogLevel::kError),
       one(Method_call_deserializer_exception{port_info(), 1, 0},
-           R"({"1_incident":{"1_id":"Method_call_deserializer_exception",)" + id +
-               R"(,"4_method_id":1,"5_error_code":0}})",
-       LogLevel::kError),
+          R"({"1_incident":{"1_id":"Method_call_deserializer_exception",)" + id +
+              R"(,"4_method_id":1,"5_error_code":0}})",
+          LogLevel::kError),
   };
   for (const auto& result : cases) {
     EXPECT_EQ(result.text, result.expected);
@@ -168,32 +173,37 @@ TEST_F(Incident_json, IdentifierObjectsHaveExactlyTheirKeys) {
   nlohmann::json service = Service_id{"s"};
   EXPECT_EQ(dumped(service), R"({"1_id":"Service_id","string":"s"})");
   nlohmann::json found = handle("s", "i");
-  EXPECT_EQ(dumped(found), R"({"1_id":"Service_handle","2_service_id":{"1_id":"Service_id","string":"s"},)"
-                           R"("3_instance_id":{"1_id":"Instance_id","2_string":"i"}})");
+  EXPECT_EQ(dumped(found),
+            R"({"1_id":"Service_handle","2_service_id":{"1_id":"Service_id","string":"s"},)"
+            R"("3_instance_id":{"1_id":"Instance_id","2_string":"i"}})");
 }
 
 TEST_F(Incident_json, LiteralIsCutAtItsFirstNul) {
   const Find_service_stop stop{vesk::com::runtime::make_service_id_literal("abc\0def")};
   ASSERT_EQ(stop.service_id.size, 8u);
-  EXPECT_EQ(traced(stop),
-            R"({"1_incident":{"1_id":"Find_service_stop","2_service_id":{"1_id":"Service_id","2_char const*":"abc"}}})");
+  EXPECT_EQ(
+      traced(stop),
+      R"({"1_incident":{"1_id":"Find_service_stop","2_service_id":{"1_id":"Service_id","2_char const*":"abc"}}})");
 }
 
 TEST_F(Incident_json, TwelveResultMembersSortByKeyText) {
   const Twelve_bytes result{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const std::string text = traced(Method_call_response_rx{port_info(), 1, 0}, result);
-  EXPECT_NE(text.find(R"("2_data":{"1_generated_type":{"10_uint8":10,"11_uint8":11,"12_uint8":12,"1_uint8":1,)"
-                      R"("2_uint8":2,"3_uint8":3,"4_uint8":4,"5_uint8":5,"6_uint8":6,"7_uint8":7,"8_uint8":8,)"
-                      R"("9_uint8":9}}})"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          R"("2_data":{"1_generated_type":{"10_uint8":10,"11_uint8":11,"12_uint8":12,"1_uint8":1,)"
+          R"("2_uint8":2,"3_uint8":3,"4_uint8":4,"5_uint8":5,"6_uint8":6,"7_uint8":7,"8_uint8":8,)"
+          R"("9_uint8":9}}})"),
+      std::string::npos)
       << text;
 }
 
 TEST_F(Incident_json, ResultMembersOfEveryKindHaveTheirWords) {
   Json_serializer serializer;
   Every_member_kind{255, 65535, 4294967295u, {1, 2, 3}, {}}.visit(serializer);
-  EXPECT_EQ(dumped(serializer.json),
-            R"({"1_uint8":255,"2_uint16":65535,"3_uint32":4294967295,"4_array":[1,2,3],"5_vector":[]})");
+  EXPECT_EQ(
+      dumped(serializer.json),
+      R"({"1_uint8":255,"2_uint16":65535,"3_uint32":4294967295,"4_array":[1,2,3],"5_vector":[]})");
   EXPECT_EQ(serializer.counter, 6u);
 
   Json_serializer with_bytes;
@@ -206,24 +216,30 @@ TEST_F(Incident_json, RoutineArgumentsFollowTheMetaInformationInOrder) {
   const std::string text =
       traced(Method_call_request_tx{port_info(), 2}, Meta{}, std::uint8_t{7}, std::uint16_t{513},
              std::array<std::uint8_t, 2>{4, 5}, std::vector<std::uint8_t>{});
-  EXPECT_NE(text.find(R"("2_data":{"1_map":{},"2_uint8":7,"3_uint16":513,"4_array":[4,5],"5_vector":[]}})"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          R"("2_data":{"1_map":{},"2_uint8":7,"3_uint16":513,"4_array":[4,5],"5_vector":[]}})"),
+      std::string::npos)
       << text;
 }
 
 TEST_F(Incident_json, MetaEntriesAreWrittenInByteOrderOfTheirKeys) {
-  const std::string text = traced(Method_call_request_tx{port_info(), 1}, Meta{{"a", "1"}, {"_", "2"}, {"B", "3"}});
+  const std::string text =
+      traced(Method_call_request_tx{port_info(), 1}, Meta{{"a", "1"}, {"_", "2"}, {"B", "3"}});
   EXPECT_NE(text.find(R"("1_map":{"B":"3","_":"2","a":"1"})"), std::string::npos) << text;
 }
 
 TEST_F(Incident_json, TextsAreWrittenAsStrings) {
-  const std::string from_pointer = traced(Method_call_deserializer_exception{port_info(), 1, 0},
-                                          static_cast<const char*>("Read beyond the end of the data buffer"));
+  const std::string from_pointer =
+      traced(Method_call_deserializer_exception{port_info(), 1, 0},
+             static_cast<const char*>("Read beyond the end of the data buffer"));
   EXPECT_NE(from_pointer.find(R"("2_data":{"1_string":"Read beyond the end of the data buffer"}})"),
             std::string::npos)
       << from_pointer;
-  const std::string from_literal = traced(Method_call_request_err{port_info(), 1, 0x81}, "Exception: x");
-  EXPECT_NE(from_literal.find(R"("2_data":{"1_string":"Exception: x"}})"), std::string::npos) << from_literal;
+  const std::string from_literal =
+      traced(Method_call_request_err{port_info(), 1, 0x81}, "Exception: x");
+  EXPECT_NE(from_literal.find(R"("2_data":{"1_string":"Exception: x"}})"), std::string::npos)
+      << from_literal;
   const std::string from_null = traced(Method_call_deserializer_exception{port_info(), 1, 0},
                                        static_cast<const char*>(nullptr));
   EXPECT_NE(from_null.find(R"("2_data":{"1_string":""}})"), std::string::npos) << from_null;
@@ -235,13 +251,15 @@ TEST_F(Incident_json, FoundHandlesAreWrittenInDeliveryOrder) {
             std::string::npos);
 
   const std::string text =
-      traced(Find_service_result{port_info()}, std::vector<Service_handle>{handle("s2", "i2"), handle("s1", "i1")});
-  EXPECT_NE(text.find(R"("2_data":{"1_vector":[)"
-                      R"({"1_id":"Service_handle","2_service_id":{"1_id":"Service_id","string":"s2"},)"
-                      R"("3_instance_id":{"1_id":"Instance_id","2_string":"i2"}},)"
-                      R"({"1_id":"Service_handle","2_service_id":{"1_id":"Service_id","string":"s1"},)"
-                      R"("3_instance_id":{"1_id":"Instance_id","2_string":"i1"}}]}})"),
-            std::string::npos)
+      traced(Find_service_result{port_info()},
+             std::vector<Service_handle>{handle("s2", "i2"), handle("s1", "i1")});
+  EXPECT_NE(
+      text.find(R"("2_data":{"1_vector":[)"
+                R"({"1_id":"Service_handle","2_service_id":{"1_id":"Service_id","string":"s2"},)"
+                R"("3_instance_id":{"1_id":"Instance_id","2_string":"i2"}},)"
+                R"({"1_id":"Service_handle","2_service_id":{"1_id":"Service_id","string":"s1"},)"
+                R"("3_instance_id":{"1_id":"Instance_id","2_string":"i1"}}]}})"),
+      std::string::npos)
       << text;
 }
 
@@ -254,7 +272,8 @@ TEST_F(Incident_json, InvalidUtf8MakesTheDumpErrorTheWholeMessage) {
 TEST_F(Incident_json, DumpEscapesOnlyWhatJsonRequires) {
   const nlohmann::json text = std::string("\"\\\n\x01 \xC3\xA4");
   EXPECT_EQ(dumped(text), "\"\\\"\\\\\\n\\u0001 \xC3\xA4\"");
-  EXPECT_EQ(dumped(nlohmann::json::parse(R"({ "b" : [ 1, 2 ], "a" : null })")), R"({"a":null,"b":[1,2]})");
+  EXPECT_EQ(dumped(nlohmann::json::parse(R"({ "b" : [ 1, 2 ], "a" : null })")),
+            R"({"a":null,"b":[1,2]})");
 }
 
 TEST_F(Incident_json, PositionedKeysTakeThePaddingWhenItIsLonger) {
@@ -263,8 +282,11 @@ TEST_F(Incident_json, PositionedKeysTakeThePaddingWhenItIsLonger) {
     std::string padding;
     std::string key;
   };
-  const std::vector<Case> cases{
-      {1, "", "1_uint8"}, {7, "000", "007_uint8"}, {12, "000", "012_uint8"}, {1234, "00", "1234_uint8"}, {10, "xy", "10_uint8"}};
+  const std::vector<Case> cases{{1, "", "1_uint8"},
+                                {7, "000", "007_uint8"},
+                                {12, "000", "012_uint8"},
+                                {1234, "00", "1234_uint8"},
+                                {10, "xy", "10_uint8"}};
   for (const auto& test_case : cases) {
     Serialization_helper helper{test_case.counter};
     nlohmann::json data = nlohmann::json::object();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "ara/log/logging.hpp"
 #include "binding/log_trace.hpp"
@@ -13,7 +13,8 @@
 
 namespace log_test {
 
-inline const char* const service_text = "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
+inline const char* const service_text =
+    "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
 
 inline drim::com::cpp_binding::Service_info port_info() {
   return {vesk::com::runtime::Service_id{service_text}, vesk::com::runtime::Instance_id{"1"}};

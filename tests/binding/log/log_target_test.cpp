@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
@@ -100,9 +100,9 @@ TEST_F(Log_target, EmptyTextWritesNothingAtAnyLevel) {
 
 TEST_F(Log_target, LevelsOutsideTheNamedOnesAreWrittenAtDebug) {
   const std::vector<std::pair<unsigned, LogLevel>> cases{
-      {0, LogLevel::kDebug}, {1, LogLevel::kFatal}, {2, LogLevel::kError}, {3, LogLevel::kWarn},
-      {4, LogLevel::kInfo},  {5, LogLevel::kDebug}, {6, LogLevel::kVerbose}, {7, LogLevel::kDebug},
-      {255, LogLevel::kDebug}};
+      {0, LogLevel::kDebug},   {1, LogLevel::kFatal}, {2, LogLevel::kError},
+      {3, LogLevel::kWarn},    {4, LogLevel::kInfo},  {5, LogLevel::kDebug},
+      {6, LogLevel::kVerbose}, {7, LogLevel::kDebug}, {255, LogLevel::kDebug}};
   for (const auto& [value, written] : cases) {
     Log_sink::clear();
     port_target().trace_impl("text " + std::to_string(value), static_cast<LogLevel>(value));
@@ -143,7 +143,8 @@ TEST_F(Log_target, EnabledLevelAsksOnceAndWritesOneMessage) {
   const auto records = Log_sink::records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].level, LogLevel::kDebug);
-  EXPECT_NE(records[0].text.find(R"("2_data":{"1_generated_type":{"1_uint8":1}})"), std::string::npos);
+  EXPECT_NE(records[0].text.find(R"("2_data":{"1_generated_type":{"1_uint8":1}})"),
+            std::string::npos);
 }
 
 // Which incidents a platform threshold lets through.
@@ -154,14 +155,16 @@ TEST_F(Log_target, ThresholdSelectsIncidentsByTheirLevel) {
     const auto& target = port_target();
     target.trace(Find_service_start{literal, {"i"}}, std::string("0"));
     target.trace(Find_service_stop{literal}, std::string("0"));
-    target.trace(Find_service_result{port_info()}, std::vector<vesk::com::runtime::Service_handle>{});
+    target.trace(Find_service_result{port_info()},
+                 std::vector<vesk::com::runtime::Service_handle>{});
     target.trace(Service_proxy_constructed{port_info(), 1, 1});
     target.trace(Find_service_handler_performance{port_info(), 5});
     target.trace(Find_service_handler_exception{port_info()});
     target.trace(Method_call_request_tx{port_info(), 1}, Meta{});
     target.trace(Method_call_response_rx{port_info(), 1, 0});
     target.trace(Method_call_request_cancelled{port_info(), 1});
-    target.trace(Method_call_request_err{port_info(), 1, 0x81}, std::string("Exception: Transport exception"));
+    target.trace(Method_call_request_err{port_info(), 1, 0x81},
+                 std::string("Exception: Transport exception"));
     target.trace(Method_call_response_invalid_code{port_info(), 1, 0x42}, std::string("e"));
     target.trace(Method_call_deserializer_exception{port_info(), 1, 0}, "e");
     std::multiset<std::string> ids;
@@ -176,8 +179,8 @@ TEST_F(Log_target, ThresholdSelectsIncidentsByTheirLevel) {
   Ids at_warn = at_error;
   at_warn.insert("Find_service_handler_performance");
   Ids at_info = at_warn;
-  at_info.insert({"Find_service_start", "Find_service_stop", "Find_service_result", "Service_proxy_constructed",
-                  "Method_call_request_cancelled"});
+  at_info.insert({"Find_service_start", "Find_service_stop", "Find_service_result",
+                  "Service_proxy_constructed", "Method_call_request_cancelled"});
   Ids at_debug = at_info;
   at_debug.insert({"Method_call_request_tx", "Method_call_response_rx"});
 
@@ -196,8 +199,8 @@ TEST_F(Log_target, ThresholdSelectsIncidentsByTheirLevel) {
 }
 
 TEST_F(Log_target, IncidentGoesToTheLoggerOfItsTarget) {
-  ara::com::logger().target->trace(Find_service_stop{vesk::com::runtime::make_service_id_literal("svc")},
-                                   std::string("3"));
+  ara::com::logger().target->trace(
+      Find_service_stop{vesk::com::runtime::make_service_id_literal("svc")}, std::string("3"));
   port_target().trace(Method_call_request_cancelled{port_info(), 0});
   const auto records = Log_sink::records();
   ASSERT_EQ(records.size(), 2u);
@@ -214,8 +217,9 @@ TEST_F(Log_target, MessageThatCannotBeBuiltIsDroppedSilently) {
     EXPECT_EQ(*result.visits, 1);
   }
   // A found handle that refers to no instance cannot be written either.
-  port_target().trace(Find_service_result{port_info()},
-                      std::vector<vesk::com::runtime::Service_handle>{vesk::com::runtime::Service_handle{}});
+  port_target().trace(
+      Find_service_result{port_info()},
+      std::vector<vesk::com::runtime::Service_handle>{vesk::com::runtime::Service_handle{}});
   EXPECT_TRUE(Log_sink::records().empty());
 
   // The next incident is written as usual.
