@@ -1,0 +1,465 @@
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "binding/host_runtime.hpp"
+#include "diag_platform/loggers.hpp"
+#include "diag_platform/runtime_control.hpp"
+#include "runtime_parts.hpp"
+
+namespace vesk::com::runtime {
+
+// The host's record of one call: what was received. The call future is
+// satisfied with it once the call has been answered.
+class Method_call {
+ public:
+  explicit Method_call(diag::platform::Received_call call) : call_(std::move(call)) {}
+  const diag::platform::Received_call& received() const noexcept { return call_; }
+
+ private:
+  diag::platform::Received_call call_;
+};
+
+}  // namespace vesk::com::runtime
+
+namespace diag::platform {
+
+namespace {
+
+using drim::com::cpp_binding::proxy::Rport;
+using Call_promise = vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>;
+
+// A port's state as the host keeps it: the availability the library reads,
+// plus the interface description the port was built with.
+struct Port_record : drim::com::cpp_binding::proxy::Port_state {
+  explicit Port_record(std::uint32_t interface_description) : description(interface_description) {}
+  std::uint32_t description;
+};
+
+// One call on its way to being answered: the host's promise of the call
+// future, the record it is satisfied with and the library's handler.
+struct Open_call {
+  std::shared_ptr<Call_promise> promise;
+  std::shared_ptr<vesk::com::runtime::Method_call> call;
+  Rport::Response_handler handler;
+};
+
+vesk::com::runtime::Serialized_payload make_payload(const std::vector<std::uint8_t>& bytes) {
+  vesk::com::runtime::Serialized_payload payload;
+  payload.buffer = std::make_shared<std::vector<std::uint8_t>>(bytes);
+  payload.begin = payload.buffer->data();
+  payload.end = payload.buffer->data() + payload.buffer->size();
+  return payload;
+}
+
+// Answers a call: the call future is made ready first, so that the handler
+// (and whatever it wakes) already sees the call completed; then the handler
+// gets the return code and a payload in a buffer of its own.
+void answer(Open_call& open, const Answer& with) {
+  open.promise->set_value(open.call);
+  open.handler(with.return_code, make_payload(with.payload));
+}
+
+// Drops a call unanswered: the handler is destroyed unrun, so the library's
+// promise it holds breaks; the host promise goes too, so the call future
+// becomes ready holding a broken promise (the call is over).
+void drop(Open_call& open) noexcept {
+  open.handler = nullptr;
+  open.promise.reset();
+}
+
+// The responder thread of the from_thread answer mode. It starts with the first
+// answer queued and is joined by stop() (reset_runtime() and process exit).
+class Responder {
+ public:
+  Responder() = default;
+  Responder(const Responder&) = delete;
+  Responder& operator=(const Responder&) = delete;
+  ~Responder() { stop(); }
+
+  // A call that arrives while stop() is joining the thread is dropped like
+  // the answers stop() finds queued.
+  void push(Open_call open, Answer with, std::chrono::steady_clock::time_point due) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!quit_) {
+        if (!thread_.joinable()) {
+          thread_ = std::thread([this] { work(); });
+        }
+        queue_.push_back(Delivery{std::move(open), std::move(with), due});
+        wake_.notify_one();
+        return;
+      }
+    }
+    drop(open);
+  }
+
+  void wait_until_idle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !delivering_; });
+  }
+
+  // Joins the thread; answers not yet delivered are dropped.
+  void stop() {
+    std::deque<Delivery> dropped;
+    std::thread thread;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+      dropped.swap(queue_);
+      thread = std::move(thread_);
+    }
+    wake_.notify_all();
+    if (thread.joinable()) {
+      thread.join();
+    }
+    for (auto& delivery : dropped) {
+      drop(delivery.open);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = false;
+    idle_.notify_all();
+  }
+
+ private:
+  struct Delivery {
+    Open_call open;
+    Answer with;
+    std::chrono::steady_clock::time_point due;
+  };
+
+  // Delivers in queueing order, each not before its due time.
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+      if (quit_) {
+        return;
+      }
+      const auto due = queue_.front().due;
+      if (wake_.wait_until(lock, due, [this] { return quit_; })) {
+        return;
+      }
+      Delivery delivery = std::move(queue_.front());
+      queue_.pop_front();
+      delivering_ = true;
+      lock.unlock();
+      try {
+        answer(delivery.open, delivery.with);
+      } catch (...) {
+        // A throwing handler has nobody to report to on this thread.
+      }
+      delivery = Delivery{};
+      lock.lock();
+      delivering_ = false;
+      if (queue_.empty()) {
+        idle_.notify_all();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Delivery> queue_;
+  bool delivering_{false};
+  bool quit_{false};
+  std::thread thread_;
+};
+
+// The scripted service behind every port, with its settings and records.
+struct Service_state {
+  std::mutex mutex;
+  Answer_mode mode{Answer_mode::inline_answer};
+  std::chrono::microseconds delay{0};
+  Answer default_answer;
+  std::map<std::uint16_t, Answer> method_answers;
+  bool call_throws{false};
+  bool port_construction_throws{false};
+  std::uint8_t availability{drim::com::cpp_binding::proxy::Port_state::available};
+  std::vector<std::weak_ptr<Port_record>> ports;
+  std::vector<Received_call> calls;
+  std::function<void(const Received_call&)> observer;
+  std::vector<Open_call> held;
+  // Last member: destroyed (and joined) first, while the rest still exists.
+  Responder responder;
+
+  Answer answer_for(std::uint16_t method_id) const {
+    const auto found = method_answers.find(method_id);
+    return found != method_answers.end() ? found->second : default_answer;
+  }
+};
+
+Service_state& service() {
+  static Service_state state;
+  return state;
+}
+
+std::vector<std::uint8_t> request_bytes(const vesk::com::runtime::Serialized_payload& request) {
+  if (!request.buffer || request.begin == nullptr || request.end == nullptr || request.end <= request.begin) {
+    return {};
+  }
+  return std::vector<std::uint8_t>(request.begin, request.end);
+}
+
+drim::com::cpp_binding::Service_info port_info(const vesk::com::runtime::Service_handle& handle) {
+  {
+    auto& state = service();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.port_construction_throws) {
+      throw std::runtime_error("remote port construction failed");
+    }
+  }
+  if (!handle.impl) {
+    throw std::invalid_argument("remote port without a service handle");
+  }
+  return drim::com::cpp_binding::Service_info{handle.impl->get_service_id(), handle.impl->get_instance_id()};
+}
+
+std::shared_ptr<Port_record> register_port(std::uint32_t description) {
+  auto record = std::make_shared<Port_record>(description);
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  record->availability.store(state.availability, std::memory_order_release);
+  state.ports.erase(std::remove_if(state.ports.begin(), state.ports.end(),
+                                   [](const std::weak_ptr<Port_record>& port) { return port.expired(); }),
+                    state.ports.end());
+  state.ports.push_back(record);
+  return record;
+}
+
+// Called with the service's mutex held.
+void apply_availability(Service_state& state) {
+  for (const auto& port : state.ports) {
+    if (const auto live = port.lock()) {
+      live->availability.store(state.availability, std::memory_order_release);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace diag::platform
+
+namespace drim::com::cpp_binding {
+
+std::shared_ptr<std::vector<std::uint8_t>> get_shared_payload(std::uint32_t size_hint) {
+  auto buffer = std::make_shared<std::vector<std::uint8_t>>();
+  buffer->reserve(size_hint);
+  return buffer;
+}
+
+namespace proxy {
+
+Rport::Rport(const vesk::com::runtime::Service_handle& handle,
+             const connector::Service_interface_description& description)
+    : Port_link(diag::platform::port_info(handle), &diag::platform::port_logger()),
+      port_state(diag::platform::register_port(description.value)) {}
+
+Rport::~Rport() = default;
+
+Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtime::Serialized_payload request,
+                                      Response_handler handler) {
+  using namespace diag::platform;
+  if (!port_state) {
+    throw std::logic_error("remote port without a port state");
+  }
+  auto& state = service();
+  Received_call received{service_info.service_id.id, service_info.instance_id.id, method_id,
+                         request_bytes(request), static_cast<const Port_record&>(*port_state).description};
+  // The request is the library's; nothing of it is kept.
+  request = vesk::com::runtime::Serialized_payload{};
+
+  std::function<void(const Received_call&)> observer;
+  Answer_mode mode{};
+  std::chrono::microseconds delay{};
+  Answer with;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.call_throws) {
+      throw std::runtime_error("call_method failed");
+    }
+    state.calls.push_back(received);
+    observer = state.observer;
+    mode = state.mode;
+    delay = state.delay;
+    with = state.answer_for(method_id);
+  }
+  if (observer) {
+    observer(received);
+  }
+
+  Open_call open{std::make_shared<Call_promise>(),
+                 std::make_shared<vesk::com::runtime::Method_call>(std::move(received)), std::move(handler)};
+  Call_future future = open.promise->get_future();
+  switch (mode) {
+    case Answer_mode::inline_answer:
+      answer(open, with);
+      break;
+    case Answer_mode::from_thread:
+      state.responder.push(std::move(open), std::move(with), std::chrono::steady_clock::now() + delay);
+      break;
+    case Answer_mode::never: {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      state.held.push_back(std::move(open));
+      break;
+    }
+    case Answer_mode::drop_handler:
+      drop(open);
+      break;
+  }
+  return future;
+}
+
+}  // namespace proxy
+}  // namespace drim::com::cpp_binding
+
+namespace diag::platform {
+
+void set_answer_mode(Answer_mode mode) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.mode = mode;
+}
+
+void set_answer_delay(std::chrono::microseconds delay) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.delay = delay;
+}
+
+void set_answer(Answer answer) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.default_answer = std::move(answer);
+}
+
+void set_method_answer(std::uint16_t method_id, Answer answer) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.method_answers[method_id] = std::move(answer);
+}
+
+void set_call_throws(bool throws) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.call_throws = throws;
+}
+
+void set_port_construction_throws(bool throws) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.port_construction_throws = throws;
+}
+
+void set_availability(std::uint8_t availability) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.availability = availability;
+  apply_availability(state);
+}
+
+std::vector<Received_call> received_calls() {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.calls;
+}
+
+void set_call_observer(std::function<void(const Received_call&)> observer) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.observer = std::move(observer);
+}
+
+std::size_t answer_held_calls(const Answer& with) {
+  std::vector<Open_call> held;
+  {
+    auto& state = service();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    held.swap(state.held);
+  }
+  // Every held call is answered even if a handler throws; the first exception
+  // is passed on afterwards.
+  std::exception_ptr failure;
+  for (auto& open : held) {
+    try {
+      answer(open, with);
+    } catch (...) {
+      if (!failure) {
+        failure = std::current_exception();
+      }
+    }
+  }
+  const std::size_t answered = held.size();
+  held.clear();
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  return answered;
+}
+
+std::size_t drop_held_calls() {
+  std::vector<Open_call> held;
+  {
+    auto& state = service();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    held.swap(state.held);
+  }
+  // Destroyed outside the lock: a broken promise runs the library's continuation.
+  for (auto& open : held) {
+    drop(open);
+  }
+  return held.size();
+}
+
+std::size_t held_calls() {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.held.size();
+}
+
+void wait_for_responder() { service().responder.wait_until_idle(); }
+
+std::size_t live_ports() {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return static_cast<std::size_t>(std::count_if(state.ports.begin(), state.ports.end(),
+                                                [](const std::weak_ptr<Port_record>& port) { return !port.expired(); }));
+}
+
+namespace detail {
+
+void reset_service() {
+  auto& state = service();
+  state.responder.stop();
+  drop_held_calls();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.mode = Answer_mode::inline_answer;
+  state.delay = std::chrono::microseconds{0};
+  state.default_answer = Answer{};
+  state.method_answers.clear();
+  state.call_throws = false;
+  state.port_construction_throws = false;
+  state.availability = drim::com::cpp_binding::proxy::Port_state::available;
+  apply_availability(state);
+  state.calls.clear();
+  // The old observer's captures go after the lock is released.
+  std::function<void(const Received_call&)> observer = std::move(state.observer);
+  state.observer = nullptr;
+  lock.unlock();
+}
+
+}  // namespace detail
+
+}  // namespace diag::platform
