@@ -15,7 +15,7 @@
   X(data, 0x0401, d_0401, DataIdentifier_NumberOfECUResets, pending) \
   X(data, 0x17F0, d_17f0, DataIdentifier_EMMCStatisticsAdaptive, pending) \
   X(data, 0x17F2, d_17f2, DataIdentifier_EMMCBudgetExceedance, pending) \
-  X(data, 0x0102, d_0102, DataIdentifier_BasicSettingsStatus, pending) \
+  X(data, 0x0102, d_0102, DataIdentifier_BasicSettingsStatus, served) \
   X(data, 0x0261, d_0261, DataIdentifier_OBDDrivingCycleSetOnce, pending) \
   X(data, 0x019C, d_019c, DataIdentifier_StatusProductionmode, pending) \
   X(data, 0xB03B, d_b03b, DataIdentifier_NetworkAddress, pending) \

@@ -1,0 +1,144 @@
+#include "host/session.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "diag_platform/log_sink.hpp"
+#include "diag_platform/loggers.hpp"
+#include "diag_platform/runtime_control.hpp"
+#include "host/hex.hpp"
+
+namespace diag::host {
+
+namespace platform = diag::platform;
+namespace ext = drim::dm::foundation::extension;
+
+namespace {
+
+const Sample* sample_of(const Samples& samples, const Request& request) {
+  const auto& table = request.operation == Operation::read ? samples.data_identifiers : samples.routines;
+  const auto found = table.find(request.id);
+  return found == table.end() ? nullptr : &found->second;
+}
+
+void script_answers(const Samples& samples, const Request& request) {
+  if (request.no_answer) {
+    platform::set_answer_mode(platform::Answer_mode::never);
+    return;
+  }
+  platform::set_answer_mode(platform::Answer_mode::inline_answer);
+  if (request.answer) {
+    platform::set_answer({request.answer->return_code, request.answer->payload});
+    return;
+  }
+  if (const Sample* sample = sample_of(samples, request)) {
+    for (const auto& [method, payload] : sample->answers) {
+      platform::set_method_answer(method, {0, payload});
+    }
+  }
+}
+
+// Reports the service (or an empty list) to the search the extension started
+// and runs the found-service handler before the request comes.
+void find_service(const Request& request) {
+  const auto requests = platform::find_requests();
+  if (requests.empty()) {
+    return;
+  }
+  const std::string service = requests.back().service;
+  std::vector<vesk::com::runtime::Service_handle> handles;
+  if (!request.no_service) {
+    handles.push_back(platform::make_service_handle(service, request.instance));
+  }
+  platform::report_found(service, std::move(handles));
+  platform::run_pending_tasks();
+}
+
+template <typename Extension, typename Operate>
+std::uint8_t operate_with_cancel(Extension& extension, const Request& request, Operate&& operate) {
+  if (!request.no_answer) {
+    return operate();
+  }
+  std::thread canceller([&extension, &request] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(request.cancel_after_ms));
+    const bool handed_on = extension.cancel(request.meta_info);
+    if (request.print) {
+      std::printf("CANCEL %s\n", handed_on ? "true" : "false");
+      std::fflush(stdout);
+    }
+  });
+  const std::uint8_t code = operate();
+  canceller.join();
+  return code;
+}
+
+}  // namespace
+
+Outcome run_request(const Plugin& plugin, const Samples& samples, const Request& request) {
+  platform::reset_runtime();
+  platform::set_pool_mode(platform::Pool_mode::manual);
+  platform::set_log_threshold(request.log_level);
+  platform::Log_sink::clear();
+  if (request.print) {
+    platform::Log_sink::set_observer([](const platform::Log_record& record) {
+      std::printf("LOG %s %s\n", platform::level_name(record.level), record.text.c_str());
+      std::fflush(stdout);
+    });
+    platform::set_call_observer([](const platform::Received_call& call) {
+      std::printf("CALL %u %s\n", static_cast<unsigned>(call.method_id), to_hex(call.payload).c_str());
+      std::fflush(stdout);
+    });
+  }
+  script_answers(samples, request);
+
+  Outcome outcome;
+  ext::Record request_record = request.record;
+  if (const Sample* sample = sample_of(samples, request); sample != nullptr && request.record.empty() &&
+                                                          request.operation == Operation::start) {
+    request_record = sample->record;
+  }
+
+  if (request.operation == Operation::read) {
+    ext::Extension_data_identifier* extension = plugin.construct_extension_did(request.id);
+    if (extension == nullptr) {
+      throw Request_error("data identifier is not served");
+    }
+    outcome.extension_class = dynamic_type_name(*extension);
+    extension->start_find_service(request.instance);
+    find_service(request);
+    outcome.code = operate_with_cancel(*extension, request, [&] {
+      return static_cast<std::uint8_t>(extension->read(request.meta_info, outcome.record));
+    });
+    extension->stop_find_service();
+    plugin.destroy_extension_did(extension);
+  } else {
+    ext::Extension_routine_control* extension = plugin.construct_extension_rid(request.id);
+    if (extension == nullptr) {
+      throw Request_error("routine is not served");
+    }
+    outcome.extension_class = dynamic_type_name(*extension);
+    extension->start_find_service(request.instance);
+    find_service(request);
+    outcome.code = operate_with_cancel(*extension, request, [&] {
+      switch (request.operation) {
+        case Operation::start:
+          return static_cast<std::uint8_t>(extension->start(request_record, request.meta_info, outcome.record));
+        case Operation::stop:
+          return static_cast<std::uint8_t>(extension->stop(request_record, request.meta_info, outcome.record));
+        default:
+          return static_cast<std::uint8_t>(
+              extension->request_results(request_record, request.meta_info, outcome.record));
+      }
+    });
+    extension->stop_find_service();
+    plugin.destroy_extension_rid(extension);
+  }
+
+  platform::drop_held_calls();
+  platform::Log_sink::set_observer(nullptr);
+  platform::set_call_observer(nullptr);
+  return outcome;
+}
+
+}  // namespace diag::host
