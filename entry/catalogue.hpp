@@ -138,5 +138,5 @@
   X(routine_full, 0xB118, r_b118, RoutineService_ResetCounterInvalidSomeipSdSubscriptions, pending) \
   X(routine_full, 0x0F03, r_0f03, RoutineService_SecResetCounterFirewallAndEthernetPortStatistics, pending) \
   X(routine_full, 0x0318, r_0318, RoutineService_DriverNotificationHandlerWarnIDTrigger, pending) \
-  X(routine_full, 0x0301, r_0301, RoutineService_HvlmResetChargingProfiles, pending) \
-  X(routine_full, 0x0300, r_0300, RoutineService_HvlmResetChargingStatistics, pending)
+  X(routine_full, 0x0301, r_0301, RoutineService_HvlmResetChargingProfiles, served) \
+  X(routine_full, 0x0300, r_0300, RoutineService_HvlmResetChargingStatistics, served)
