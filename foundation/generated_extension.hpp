@@ -224,6 +224,17 @@ class Routine_extension : public Generated_extension<Extension_routine_control, 
     }
   }
 
+  // Reads Start's arguments from the request record in declaration order and
+  // sends Start; a record too short for them throws std::out_of_range first.
+  auto send_start(Deserialize& reader, const Meta_info& meta) {
+    using Arguments = drim::com::cpp_binding::method_arguments_t<typename Service::Start>;
+    auto arguments = detail::read_arguments<Arguments>(reader);
+    return this->with_proxy([&](P& bound) {
+      return std::apply([&](const auto&... argument) { return bound.Start(meta, argument...); },
+                        arguments);
+    });
+  }
+
   bool proxy_present() {
     return this->with_proxy([](P&) { return true; }).has_value();
   }
@@ -235,19 +246,12 @@ class Routine_full_extension : public Routine_extension<P> {
   using Base = Routine_extension<P>;
   using typename Base::Code;
   using typename Base::Service;
-  using Start_arguments = drim::com::cpp_binding::method_arguments_t<typename Service::Start>;
 
  public:
   Code start(Record& request, const Meta_info& meta_info, Record& /*response*/) override {
     return this->run_operation(
         request, meta_info,
-        [this](Deserialize& reader, const Meta_info& meta) {
-          auto arguments = detail::read_arguments<Start_arguments>(reader);
-          return this->with_proxy([&](P& bound) {
-            return std::apply([&](const auto&... argument) { return bound.Start(meta, argument...); },
-                              arguments);
-          });
-        },
+        [this](Deserialize& reader, const Meta_info& meta) { return this->send_start(reader, meta); },
         [](auto& future) { future.get(); }, [](const auto& error) { return error.member_2; },
         detail::Cancel_check::before_wait);
   }
@@ -280,19 +284,12 @@ class Routine_start_extension : public Routine_extension<P> {
   using Base = Routine_extension<P>;
   using typename Base::Code;
   using typename Base::Service;
-  using Start_arguments = drim::com::cpp_binding::method_arguments_t<typename Service::Start>;
 
  public:
   Code start(Record& request, const Meta_info& meta_info, Record& response) override {
     return this->run_operation(
         request, meta_info,
-        [this](Deserialize& reader, const Meta_info& meta) {
-          auto arguments = detail::read_arguments<Start_arguments>(reader);
-          return this->with_proxy([&](P& bound) {
-            return std::apply([&](const auto&... argument) { return bound.Start(meta, argument...); },
-                              arguments);
-          });
-        },
+        [this](Deserialize& reader, const Meta_info& meta) { return this->send_start(reader, meta); },
         [&response](auto& future) { detail::append_result(response, future.get()); },
         [](const auto& error) { return error.member_1; }, detail::Cancel_check::before_wait);
   }

@@ -26,6 +26,14 @@
   static constexpr char interface_name[] = "zel::services::diag::" #ns "::" #Service;       \
   static constexpr const char* name = #Service;
 
+// The one-code application error, nested in the service class.
+#define DIAG_ONE_CODE_ERROR(Service)                                                         \
+  class UDSServiceFailed : public ::drim::com::cpp_binding::One_code_error<UDSServiceFailed> { \
+   public:                                                                                   \
+    using One_code_error::One_code_error;                                                    \
+    static constexpr const char* text = #Service "::UDSServiceFailed::2";                   \
+  };
+
 #define DIAG_EXTENSION_CLASS(Service, Proxy_kind, Extension_kind, Interface)                  \
   namespace proxy {                                                                          \
   class Service##Proxy : public ::drim::com::cpp_binding::Proxy_kind<Service> {              \
@@ -43,11 +51,7 @@
   namespace zel::services::diag::ns {                                                          \
   struct Service {                                                                             \
     DIAG_SERVICE_COMMON(ns, Service)                                                           \
-    class UDSServiceFailed : public ::drim::com::cpp_binding::One_code_error<UDSServiceFailed> { \
-     public:                                                                                   \
-      using One_code_error::One_code_error;                                                    \
-      static constexpr const char* text = #Service "::UDSServiceFailed::2";                   \
-    };                                                                                         \
+    DIAG_ONE_CODE_ERROR(Service)                                                               \
     struct Cancel : ::drim::com::cpp_binding::Method_without_application_error<0> {};          \
     struct Read : ::drim::com::cpp_binding::Method_with_application_error<Service, 1> {        \
       struct Output {                                                                          \
@@ -94,11 +98,7 @@
   namespace zel::services::diag::ns {                                                          \
   struct Service {                                                                             \
     DIAG_SERVICE_COMMON(ns, Service)                                                           \
-    class UDSServiceFailed : public ::drim::com::cpp_binding::One_code_error<UDSServiceFailed> { \
-     public:                                                                                   \
-      using One_code_error::One_code_error;                                                    \
-      static constexpr const char* text = #Service "::UDSServiceFailed::2";                   \
-    };                                                                                         \
+    DIAG_ONE_CODE_ERROR(Service)                                                               \
     struct Cancel : ::drim::com::cpp_binding::Method_without_application_error<0> {};          \
     struct Start : ::drim::com::cpp_binding::Method_with_application_error<Service, 1> {       \
       using Arguments = std::tuple<DIAG_UNPAREN start_arguments>;                              \
