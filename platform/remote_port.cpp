@@ -271,13 +271,19 @@ Rport::~Rport() = default;
 
 Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtime::Serialized_payload request,
                                       Response_handler handler) {
-  using namespace diag::platform;
+  using diag::platform::Answer;
+  using diag::platform::Answer_mode;
+  using diag::platform::Call_promise;
+  using diag::platform::Open_call;
+  using diag::platform::Received_call;
   if (!port_state) {
     throw std::logic_error("remote port without a port state");
   }
-  auto& state = service();
+  auto& state = diag::platform::service();
+  // Every port state is a Port_record: the constructor makes it with register_port.
+  const auto& record = static_cast<const diag::platform::Port_record&>(*port_state);
   Received_call received{service_info.service_id.id, service_info.instance_id.id, method_id,
-                         request_bytes(request), static_cast<const Port_record&>(*port_state).description};
+                         diag::platform::request_bytes(request), record.description};
   // The request is the library's; nothing of it is kept.
   request = vesk::com::runtime::Serialized_payload{};
 
@@ -305,7 +311,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
   Call_future future = open.promise->get_future();
   switch (mode) {
     case Answer_mode::inline_answer:
-      answer(open, with);
+      diag::platform::answer(open, with);
       break;
     case Answer_mode::from_thread:
       state.responder.push(std::move(open), std::move(with), std::chrono::steady_clock::now() + delay);
@@ -316,7 +322,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
       break;
     }
     case Answer_mode::drop_handler:
-      drop(open);
+      diag::platform::drop(open);
       break;
   }
   return future;

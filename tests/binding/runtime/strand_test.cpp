@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "binding/strand.hpp"
+#include "diag_platform/runtime_control.hpp"
+#include "tests/binding/runtime/runtime_test_support.hpp"
+
+namespace {
+
+namespace dp = diag::platform;
+using diag::test::within_watchdog;
+using drim::com::Strand;
+
+struct Strand_view {
+  std::uint8_t state;
+  std::uint32_t pending;
+  std::size_t queued;
+};
+
+Strand_view view(Strand& strand) {
+  std::lock_guard<std::mutex> lock(strand.mutex);
+  return Strand_view{strand.state, strand.pending, strand.queue.size()};
+}
+
+class Strand_test : public diag::test::Runtime_test {};
+
+TEST_F(Strand_test, TwoTasksPostedToAnIdleStrandShareOneRunnerAndRunInPostingOrder) {
+  dp::set_pool_mode(dp::Pool_mode::manual);
+  within_watchdog("two tasks on one runner", [] {
+    Strand strand(&dp::pool());
+    std::vector<int> order;
+    strand.internal_post([&] { order.push_back(1); });
+    strand.internal_post([&] { order.push_back(2); });
+    EXPECT_EQ(dp::queued_pool_tasks(), 1u);
+    EXPECT_EQ(view(strand).pending, 2u);
+
+    EXPECT_EQ(dp::run_pending_tasks(), 1u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    const Strand_view after = view(strand);
+    EXPECT_EQ(after.pending, 0u);
+    EXPECT_EQ(after.state, Strand::state_running);
+    EXPECT_FALSE(strand.running_in_this_thread());
+
+    // The next busy period gets a runner of its own.
+    strand.internal_post([&] { order.push_back(3); });
+    EXPECT_EQ(dp::queued_pool_tasks(), 1u);
+    EXPECT_EQ(dp::run_pending_tasks(), 1u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  });
+}
+
+// Tasks posted from several threads never overlap and keep each poster's
+// order. The bookkeeping is deliberately unsynchronised: only the strand
+// orders the tasks, so ThreadSanitizer reports any gap in it.
+TEST_F(Strand_test, TasksPostedFromSeveralThreadsRunOneAtATimeInEachPostersOrder) {
+  dp::set_pool_mode(dp::Pool_mode::workers, 4);
+  constexpr int posters = 4;
+  constexpr int posts_each = 300;
+  within_watchdog("serialised tasks", [&] {
+    Strand strand(&dp::pool());
+    std::atomic<int> in_task{0};
+    std::atomic<int> most_in_task{0};
+    std::array<int, posters> last_seen{};
+    last_seen.fill(-1);
+    bool in_order = true;
+    int ran = 0;
+
+    std::vector<std::thread> threads;
+    for (int poster = 0; poster < posters; ++poster) {
+      threads.emplace_back([&, poster] {
+        for (int sequence = 0; sequence < posts_each; ++sequence) {
+          strand.internal_post([&, poster, sequence] {
+            const int now = in_task.fetch_add(1) + 1;
+            int most = most_in_task.load();
+            while (now > most && !most_in_task.compare_exchange_weak(most, now)) {
+            }
+            const auto slot = static_cast<std::size_t>(poster);
+            in_order = in_order && last_seen[slot] == sequence - 1;
+            last_seen[slot] = sequence;
+            ++ran;
+            in_task.fetch_sub(1);
+          });
+        }
+      });
+    }
+    for (auto& thread : threads) {
+      thread.join();
+    }
+    strand.stop_and_wait();
+
+    EXPECT_EQ(most_in_task.load(), 1);
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(ran, posters * posts_each);
+    const Strand_view after = view(strand);
+    EXPECT_EQ(after.state, Strand::state_stopped);
+    EXPECT_EQ(after.pending, 0u);
+  });
+}
+
+TEST_F(Strand_test, StopAndWaitInsideOwnTaskReturnsAtOnceAndLeavesTheStrandDraining) {
+  dp::set_pool_mode(dp::Pool_mode::manual);
+  within_watchdog("stop from own task", [] {
+    Strand strand(&dp::pool());
+    bool on_own_thread = false;
+    std::uint8_t state_after_stop = Strand::state_running;
+    strand.internal_post([&] {
+      on_own_thread = strand.running_in_this_thread();
+      strand.stop_and_wait();
+      state_after_stop = view(strand).state;
+    });
+    dp::run_pending_tasks();
+
+    EXPECT_TRUE(on_own_thread);
+    EXPECT_EQ(state_after_stop, Strand::state_draining);
+    const Strand_view after = view(strand);
+    EXPECT_EQ(after.state, Strand::state_stopped);
+    EXPECT_EQ(after.pending, 0u);
+    EXPECT_FALSE(strand.running_in_this_thread());
+  });
+}
+
+// A found list reported while the search is being stopped is still handled,
+// and the strand becomes stopped only after it.
+TEST_F(Strand_test, ATaskPostedWhileDrainingRunsBeforeTheStrandIsStopped) {
+  dp::set_pool_mode(dp::Pool_mode::manual);
+  within_watchdog("post while draining", [] {
+    Strand strand(&dp::pool());
+    std::vector<std::string> order;
+    std::uint8_t state_in_late_task = Strand::state_stopped;
+    strand.internal_post([&] {
+      strand.stop_and_wait();
+      // Posted from another thread, as the finder would.
+      std::thread host([&] {
+        strand.internal_post([&] {
+          state_in_late_task = view(strand).state;
+          order.push_back("late");
+        });
+      });
+      host.join();
+      order.push_back("first");
+    });
+    EXPECT_EQ(dp::run_pending_tasks(), 1u);
+
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "late"}));
+    EXPECT_EQ(state_in_late_task, Strand::state_draining);
+    const Strand_view after = view(strand);
+    EXPECT_EQ(after.state, Strand::state_stopped);
+    EXPECT_EQ(after.pending, 0u);
+  });
+}
+
+TEST_F(Strand_test, StopAndWaitOnAnIdleStrandStopsAtOnceAndLaterTasksAreDropped) {
+  dp::set_pool_mode(dp::Pool_mode::manual);
+  within_watchdog("stop of an idle strand", [] {
+    Strand strand(&dp::pool());
+    strand.stop_and_wait();
+    EXPECT_EQ(view(strand).state, Strand::state_stopped);
+
+    bool ran = false;
+    auto token = std::make_shared<int>(0);
+    strand.internal_post([&ran, token] { ran = true; });
+    const Strand_view after = view(strand);
+    EXPECT_EQ(after.pending, 0u);
+    EXPECT_EQ(after.queued, 0u);
+    EXPECT_EQ(token.use_count(), 1) << "the dropped task is destroyed at once";
+    EXPECT_EQ(dp::queued_pool_tasks(), 0u);
+    EXPECT_EQ(dp::run_pending_tasks(), 0u);
+    EXPECT_FALSE(ran);
+  });
+}
+
+TEST_F(Strand_test, AThrowingTaskCountsAsFinishedAndTheNextOneRuns) {
+  dp::set_pool_mode(dp::Pool_mode::manual);
+  within_watchdog("throwing task", [] {
+    Strand strand(&dp::pool());
+    bool next_ran = false;
+    strand.internal_post([] { throw std::runtime_error("handler failed"); });
+    strand.internal_post([&] { next_ran = true; });
+    EXPECT_EQ(dp::run_pending_tasks(), 1u);
+    EXPECT_TRUE(next_ran);
+    EXPECT_EQ(view(strand).pending, 0u);
+    strand.stop_and_wait();
+  });
+}
+
+// The stopper is released by the runner; whichever of the two gets there
+// first, stop_and_wait returns only once the task is over. Repeated to meet
+// both orders.
+TEST_F(Strand_test, StopAndWaitReturnsOnlyAfterThePendingTaskFinished) {
+  within_watchdog("stop with a task pending", [] {
+    for (int round = 0; round < 200; ++round) {
+      Strand strand(&dp::pool());
+      std::promise<void> gate;
+      std::shared_future<void> opened = gate.get_future().share();
+      bool finished = false;  // ordered by the strand's mutex only
+      strand.internal_post([&] {
+        opened.wait();
+        finished = true;
+      });
+      std::thread stopper([&] {
+        strand.stop_and_wait();
+        EXPECT_TRUE(finished);
+        const Strand_view after = view(strand);
+        EXPECT_EQ(after.state, Strand::state_stopped);
+        EXPECT_EQ(after.pending, 0u);
+      });
+      gate.set_value();
+      stopper.join();
+    }
+  });
+}
+
+TEST_F(Strand_test, DestroyingAStrandWithTasksPendingWaitsUntilTheyFinished) {
+  within_watchdog("destruction with tasks pending", [] {
+    for (int round = 0; round < 100; ++round) {
+      auto strand = std::make_unique<Strand>(&dp::pool());
+      std::promise<void> gate;
+      std::shared_future<void> opened = gate.get_future().share();
+      bool first_finished = false;
+      bool second_finished = false;
+      strand->internal_post([&] {
+        opened.wait();
+        first_finished = true;
+      });
+      strand->internal_post([&] { second_finished = true; });
+      std::thread destroyer([&] {
+        strand.reset();
+        EXPECT_TRUE(first_finished);
+        EXPECT_TRUE(second_finished);
+      });
+      gate.set_value();
+      destroyer.join();
+    }
+  });
+}
+
+// The waiter frees the strand as soon as it sees it stopped; the runner must
+// not touch it after its last notification (AddressSanitizer and
+// ThreadSanitizer report it if it does).
+TEST_F(Strand_test, AStrandFreedRightAfterItsStopIsNoLongerTouchedByItsRunner) {
+  dp::set_pool_mode(dp::Pool_mode::workers, 4);
+  within_watchdog("free right after stop", [] {
+    for (int round = 0; round < 2000; ++round) {
+      auto strand = std::make_unique<Strand>(&dp::pool());
+      strand->internal_post([] {});
+      strand->stop_and_wait();
+      strand.reset();
+    }
+  });
+}
+
+// A stopped pool refuses the runner: the strand takes the task back, so that
+// neither a stop nor the destruction waits for work nobody will run.
+TEST_F(Strand_test, ATaskWhoseRunnerThePoolRefusesIsTakenBackAndNothingWaitsForIt) {
+  dp::stop_pool();
+  within_watchdog("refused runner", [] {
+    auto strand = std::make_unique<Strand>(&dp::pool());
+    bool ran = false;
+    auto token = std::make_shared<int>(0);
+    strand->internal_post([&ran, token] { ran = true; });
+    const Strand_view after = view(*strand);
+    EXPECT_EQ(after.pending, 0u);
+    EXPECT_EQ(after.queued, 0u);
+    EXPECT_EQ(token.use_count(), 1);
+
+    strand->stop_and_wait();
+    EXPECT_EQ(view(*strand).state, Strand::state_stopped);
+    strand.reset();
+    EXPECT_FALSE(ran);
+  });
+  EXPECT_EQ(dp::queued_pool_tasks(), 0u);
+}
+
+}  // namespace
