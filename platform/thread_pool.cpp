@@ -76,19 +76,10 @@ class Pool_owner {
     start_workers(mode, workers);
   }
 
-  void stop() {
-    std::deque<std::function<void()>> dropped;
-    {
-      std::lock_guard<std::mutex> lock(pool.mutex);
-      pool.state.store(drim::com::static_thread_pool::state_stopped, std::memory_order_release);
-      dropped.swap(pool.queue);
-    }
-    // Destroyed outside the pool's lock: a task's captures may run any code.
-    for (auto& task : dropped) {
-      task = nullptr;
-      pool.sub_outstanding_work();
-    }
-  }
+  // Refuses further posts. Tasks already queued still run: a strand whose
+  // runner is queued counts its tasks as pending, and dropping the runner would
+  // leave that strand waiting forever.
+  void stop() { pool.state.store(drim::com::static_thread_pool::state_stopped, std::memory_order_release); }
 
   std::size_t run_pending() {
     std::size_t ran = 0;

@@ -7,7 +7,7 @@ bash scripts/setup.sh
 
 presets=("$@")
 if [ "${#presets[@]}" -eq 0 ]; then
-  presets=(default asan)
+  presets=(default asan tsan)
 fi
 
 for preset in "${presets[@]}"; do

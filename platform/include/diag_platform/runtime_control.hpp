@@ -29,7 +29,7 @@ DIAG_HOST_API void set_pool_mode(Pool_mode mode, unsigned workers = 2);
 // empty, including tasks queued meanwhile. Returns how many ran.
 DIAG_HOST_API std::size_t run_pending_tasks();
 DIAG_HOST_API std::size_t queued_pool_tasks();
-// Marks the pool stopped: further posts are refused. Queued tasks are dropped.
+// Marks the pool stopped: further posts are refused. Tasks already queued still run.
 DIAG_HOST_API void stop_pool();
 // The pool every strand gets from the thread-pool factory.
 DIAG_HOST_API drim::com::static_thread_pool& pool();

@@ -282,4 +282,21 @@ TEST_F(Strand_test, ATaskWhoseRunnerThePoolRefusesIsTakenBackAndNothingWaitsForI
   EXPECT_EQ(dp::queued_pool_tasks(), 0u);
 }
 
+// A runner already queued when the pool stops still runs, so the strand whose
+// tasks it carries can be stopped and destroyed.
+TEST_F(Strand_test, ARunnerQueuedBeforeThePoolStopsStillRunsItsTasks) {
+  dp::set_pool_mode(dp::Pool_mode::manual);
+  within_watchdog("runner queued before the stop", [] {
+    auto strand = std::make_unique<Strand>(&dp::pool());
+    bool ran = false;
+    strand->internal_post([&ran] { ran = true; });
+    dp::stop_pool();
+    EXPECT_EQ(dp::run_pending_tasks(), 1u);
+    EXPECT_TRUE(ran);
+    strand->stop_and_wait();
+    EXPECT_EQ(view(*strand).state, Strand::state_stopped);
+    strand.reset();
+  });
+}
+
 }  // namespace

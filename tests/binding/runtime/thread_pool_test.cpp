@@ -84,17 +84,19 @@ TEST_F(Thread_pool_test, WorkersRunEveryTaskPostedFromSeveralThreadsAndGiveBackI
   EXPECT_EQ(outstanding(), before);
 }
 
-TEST_F(Thread_pool_test, StoppingDropsQueuedTasksWithTheirWorkUntilTheModeIsSetAgain) {
+TEST_F(Thread_pool_test, StoppingRefusesNewTasksButStillRunsTheQueuedOnes) {
   dp::set_pool_mode(dp::Pool_mode::manual);
   const std::uint32_t before = outstanding();
-  auto token = std::make_shared<int>(0);
-  dp::pool().post([token] {});
-  dp::pool().post([token] {});
+  int ran = 0;
+  dp::pool().post([&ran] { ++ran; });
+  dp::pool().post([&ran] { ++ran; });
   dp::stop_pool();
-  EXPECT_EQ(dp::queued_pool_tasks(), 0u);
-  EXPECT_EQ(outstanding(), before);
-  EXPECT_EQ(token.use_count(), 1);
   EXPECT_EQ(dp::pool().state.load(), drim::com::static_thread_pool::state_stopped);
+  EXPECT_FALSE(dp::pool().post([&ran] { ++ran; }));
+  EXPECT_EQ(dp::queued_pool_tasks(), 2u);
+  EXPECT_EQ(dp::run_pending_tasks(), 2u);
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(outstanding(), before);
 
   dp::set_pool_mode(dp::Pool_mode::manual);
   EXPECT_EQ(dp::pool().state.load(), drim::com::static_thread_pool::state_running);
