@@ -10,8 +10,8 @@
 
 namespace {
 
-std::set<std::string> defined_dynamic_symbols(const std::string& library) {
-  const std::string command = "nm -D --defined-only --format=posix '" + library + "'";
+std::set<std::string> symbols(const std::string& options, const std::string& library) {
+  const std::string command = "nm " + options + " --format=posix '" + library + "'";
   std::set<std::string> names;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -30,7 +30,16 @@ TEST(Exports, AreExactlyTheSixEntryPoints) {
   const std::set<std::string> expected = {"get_did_info",          "get_rid_info",
                                           "construct_extension_did", "construct_extension_rid",
                                           "destroy_extension_did", "destroy_extension_rid"};
-  EXPECT_EQ(defined_dynamic_symbols(DIAG_PLUGIN_PATH), expected);
+  EXPECT_EQ(symbols("-D --defined-only", DIAG_PLUGIN_PATH), expected);
+}
+
+// The only code that runs at load time is the initialiser that publishes the
+// generator version: no dynamic initialisation of namespace-scope objects.
+TEST(Exports, NoStaticInitialisersBesidesTheVersionWriter) {
+  for (const auto& name : symbols("--defined-only", DIAG_PLUGIN_PATH)) {
+    EXPECT_EQ(name.find("_GLOBAL__sub_I"), std::string::npos) << name;
+    EXPECT_EQ(name.find("ios_base4Init"), std::string::npos) << name;
+  }
 }
 
 TEST(Exports, LoadingWritesTheGeneratorVersion) {
