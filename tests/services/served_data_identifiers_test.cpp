@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +21,15 @@
 // Every served data identifier read through the built plug-in, as the
 // diagnostic manager reads it, against the simulated service: one row of data
 // per identifier (served_data_identifier_rows.hpp), the same checks for all.
+namespace served_dids {
+// Names a row by its identifier in failure messages.
+void PrintTo(const Row& row, std::ostream* out) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", row.id);
+  *out << text;
+}
+}  // namespace served_dids
+
 namespace {
 
 namespace platform = diag::platform;
@@ -55,8 +64,8 @@ std::string incident_text(const char* incident, const Row& row, int error_code,
   return std::string(R"({"1_incident":{"1_id":")") + incident +
          R"(","2_service_id":{"1_id":"Service_id","string":")" + row.interface_name +
          R"("},"3_instance_id":{"1_id":"Instance_id","2_string":")" + instance +
-         R"("},"4_method_id":1,"5_error_code":)" + std::to_string(error_code) +
-         R"(},"2_data":)" + data + "}";
+         R"("},"4_method_id":1,"5_error_code":)" + std::to_string(error_code) + R"(},"2_data":)" +
+         data + "}";
 }
 
 std::string text_data(const std::string& text) { return R"({"1_string":")" + text + R"("})"; }
