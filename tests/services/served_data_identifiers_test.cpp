@@ -38,6 +38,10 @@ using served_dids::Row;
 constexpr const char* instance = "1";
 constexpr std::uint8_t host_byte = 0xEE;  // already in the record when read is called
 
+// An extension of the loaded plug-in, handed back to it when released.
+using Extension_ptr =
+    std::unique_ptr<drim::dm::foundation::extension::Extension_data_identifier, Destroy_did_fn>;
+
 std::vector<std::uint8_t> bytes_of(const char* hex) {
   const auto bytes = diag::host::parse_hex(hex);
   if (!bytes) {
@@ -94,7 +98,8 @@ class ServedDataIdentifier : public ::testing::TestWithParam<Row> {
     platform::set_pool_mode(platform::Pool_mode::manual);
     platform::set_log_threshold(ara::log::LogLevel::kDebug);
     platform::Log_sink::clear();
-    extension = plugin->construct_extension_did(row().id);
+    extension =
+        Extension_ptr(plugin->construct_extension_did(row().id), plugin->destroy_extension_did);
     ASSERT_NE(extension, nullptr);
     extension->start_find_service(instance);
     const auto requests = platform::find_requests();
@@ -108,7 +113,7 @@ class ServedDataIdentifier : public ::testing::TestWithParam<Row> {
   void TearDown() override {
     if (extension != nullptr) {
       extension->stop_find_service();
-      plugin->destroy_extension_did(extension);
+      extension.reset();
     }
     platform::reset_runtime();
   }
@@ -123,7 +128,7 @@ class ServedDataIdentifier : public ::testing::TestWithParam<Row> {
   }
 
   static std::unique_ptr<diag::test::Loaded_plugin> plugin;
-  drim::dm::foundation::extension::Extension_data_identifier* extension{nullptr};
+  Extension_ptr extension{nullptr, nullptr};
   std::vector<std::uint8_t> record;
 };
 
@@ -214,9 +219,8 @@ TEST(ServedDataIdentifierTable, HoldsOneRowForEveryIdentifierTheFactoryServes) {
   std::uint16_t count = 0;
   const std::uint16_t* table = plugin.get_did_info(&count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    auto* extension = plugin.construct_extension_did(table[i]);
-    const bool served = extension != nullptr;
-    plugin.destroy_extension_did(extension);
+    const bool served = Extension_ptr(plugin.construct_extension_did(table[i]),
+                                      plugin.destroy_extension_did) != nullptr;
     const auto rows = std::count_if(served_dids::rows.begin(), served_dids::rows.end(),
                                     [&](const Row& row) { return row.id == table[i]; });
     EXPECT_EQ(rows, served ? 1 : 0) << "0x" << hex_name(table[i]);
