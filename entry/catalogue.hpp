@@ -87,33 +87,33 @@
   X(data, 0x1187, d_1187, DataIdentifier_RUVASomeipDataBusServiceErrorValueReceived, pending) \
   X(data, 0x1188, d_1188, DataIdentifier_RUVASomeipDataBusServiceImplausible, pending) \
   X(data, 0x0411, d_0411, DataIdentifier_DataBlockDescription, pending) \
-  X(data, 0xF15B, d_f15b, DataIdentifier_FingerprintAndProgrammingDateOfLogicalSoftwareBlocks, pending) \
+  X(data, 0xF15B, d_f15b, DataIdentifier_FingerprintAndProgrammingDateOfLogicalSoftwareBlocks, served) \
   X(data, 0x01AF, d_01af, DataIdentifier_SoftwareCompositionListIdentification, pending) \
   X(data, 0x0441, d_0441, DataIdentifier_SoftwareCompositionListNr, pending) \
   X(data, 0x01A7, d_01a7, DataIdentifier_SoftwareVendor, pending) \
-  X(data, 0xF195, d_f195, DataIdentifier_SystemSupplierECUSoftwareVersionNumber, pending) \
+  X(data, 0xF195, d_f195, DataIdentifier_SystemSupplierECUSoftwareVersionNumber, served) \
   X(data, 0x0407, d_0407, DataIdentifier_ZelLogicalSoftwareBlockCounterOfProgrammingAttempts, pending) \
   X(data, 0x040F, d_040f, DataIdentifier_ZelLogicalSoftwareBlockLockValue, pending) \
-  X(data, 0xF1AB, d_f1ab, DataIdentifier_ZelLogicalSoftwareBlockVersion, pending) \
+  X(data, 0xF1AB, d_f1ab, DataIdentifier_ZelLogicalSoftwareBlockVersion, served) \
   X(data, 0x0189, d_0189, DataIdentifier_ZelLogicalBlockDowngradeProtectionVersions, pending) \
-  X(data, 0xF186, d_f186, DataIdentifier_ActiveDiagnosticSession, pending) \
-  X(data, 0xF19E, d_f19e, DataIdentifier_ASAMODXFileIdentifier, pending) \
-  X(data, 0xF1A2, d_f1a2, DataIdentifier_ASAMODXFileVersion, pending) \
-  X(data, 0xF1AF, d_f1af, DataIdentifier_AUTOSARStandardApplicationSoftwareIdentification, pending) \
-  X(data, 0xF1DF, d_f1df, DataIdentifier_ECUProgrammingInformation, pending) \
-  X(data, 0xF1D5, d_f1d5, DataIdentifier_KWTProjectData, pending) \
+  X(data, 0xF186, d_f186, DataIdentifier_ActiveDiagnosticSession, served) \
+  X(data, 0xF19E, d_f19e, DataIdentifier_ASAMODXFileIdentifier, served) \
+  X(data, 0xF1A2, d_f1a2, DataIdentifier_ASAMODXFileVersion, served) \
+  X(data, 0xF1AF, d_f1af, DataIdentifier_AUTOSARStandardApplicationSoftwareIdentification, served) \
+  X(data, 0xF1DF, d_f1df, DataIdentifier_ECUProgrammingInformation, served) \
+  X(data, 0xF1D5, d_f1d5, DataIdentifier_KWTProjectData, served) \
   X(data, 0x0448, d_0448, DataIdentifier_ProgrammingPreconditions, pending) \
-  X(data, 0xF1B6, d_f1b6, DataIdentifier_SystemIdentification, pending) \
-  X(data, 0xF1B4, d_f1b4, DataIdentifier_TechnicalSpecificationsVersion, pending) \
+  X(data, 0xF1B6, d_f1b6, DataIdentifier_SystemIdentification, served) \
+  X(data, 0xF1B4, d_f1b4, DataIdentifier_TechnicalSpecificationsVersion, served) \
   X(data, 0x0174, d_0174, DataIdentifier_UnlockStatusOfProtectionOfVehicleDiagnosis, pending) \
-  X(data, 0xF190, d_f190, DataIdentifier_VehicleIdentificationNumber, pending) \
-  X(data, 0xF189, d_f189, DataIdentifier_ZelApplicationSoftwareVersionNumber, pending) \
-  X(data, 0xF17C, d_f17c, DataIdentifier_ZelQuorlIdentificationString, pending) \
-  X(data, 0xF187, d_f187, DataIdentifier_ZelSparePartNumber, pending) \
-  X(data, 0xF197, d_f197, DataIdentifier_ZelSystemNameOrEngineType, pending) \
-  X(data, 0xF1AA, d_f1aa, DataIdentifier_ZelWorkshopSystemName, pending) \
-  X(data, 0xF1B1, d_f1b1, DataIdentifier_ZelApplicationDataSetIdentification, pending) \
-  X(data, 0xF1B3, d_f1b3, DataIdentifier_ZelDataSetName, pending) \
+  X(data, 0xF190, d_f190, DataIdentifier_VehicleIdentificationNumber, served) \
+  X(data, 0xF189, d_f189, DataIdentifier_ZelApplicationSoftwareVersionNumber, served) \
+  X(data, 0xF17C, d_f17c, DataIdentifier_ZelQuorlIdentificationString, served) \
+  X(data, 0xF187, d_f187, DataIdentifier_ZelSparePartNumber, served) \
+  X(data, 0xF197, d_f197, DataIdentifier_ZelSystemNameOrEngineType, served) \
+  X(data, 0xF1AA, d_f1aa, DataIdentifier_ZelWorkshopSystemName, served) \
+  X(data, 0xF1B1, d_f1b1, DataIdentifier_ZelApplicationDataSetIdentification, served) \
+  X(data, 0xF1B3, d_f1b3, DataIdentifier_ZelDataSetName, served) \
   X(routine_full, 0x0366, r_0366, RoutineService_ResetOfAllAdaptions, pending) \
   X(routine_full, 0x03E7, r_03e7, RoutineService_ResetToFactorySetting, pending) \
   X(routine_start, 0x0203, r_0203, RoutineService_CheckProgrammingPreconditions, pending) \
