@@ -29,7 +29,9 @@ using diag::platform::Pool_mode;
 using nlohmann::json;
 using vesk::com::runtime::Service_handle;
 
-// Services of these tests only: each has its own search counter.
+// Services of these tests only: each has its own search counter. The counters
+// live as long as the process, so the numbers the tests expect are those of a
+// process's first run of each test (not of a repeated run).
 struct Probe_service {
   static constexpr char interface_name[] = "test::discovery::Probe_service";
 };
@@ -49,7 +51,9 @@ using Discovery = drim::com::cpp_binding::proxy::Proxy_impl<S>;
 const std::string probe_name = Probe_service::interface_name;
 const char* const searched = "instance-3";
 
-vesk::com::runtime::Instance_id instance(const std::string& text) { return vesk::com::runtime::Instance_id{text}; }
+vesk::com::runtime::Instance_id instance(const std::string& text) {
+  return vesk::com::runtime::Instance_id{text};
+}
 
 Service_handle handle_of(const std::string& instance_text) {
   return diag::platform::make_service_handle(probe_name, instance_text);
@@ -139,7 +143,8 @@ class Find_service : public ::testing::Test {
   }
 
   static drim::com::cpp_binding::Find_service_handle start(Found_lists& found) {
-    return Discovery<Probe_service>::start_find_service(found.handler(), instance(searched), ara::com::logger());
+    return Discovery<Probe_service>::start_find_service(found.handler(), instance(searched),
+                                                        ara::com::logger());
   }
 };
 
@@ -192,12 +197,12 @@ TEST_F(Find_service, ListReportedWhileTheFinderIsStillSubscribingReachesTheHandl
 
 TEST_F(Find_service, SearchesOfOneServiceAreNumberedFromZero) {
   Found_lists found;
-  const auto first = Discovery<First_counted_service>::start_find_service(found.handler(), instance("1"),
-                                                                          ara::com::logger());
-  const auto second = Discovery<First_counted_service>::start_find_service(found.handler(), instance("1"),
-                                                                           ara::com::logger());
-  const auto other = Discovery<Second_counted_service>::start_find_service(found.handler(), instance("1"),
-                                                                           ara::com::logger());
+  const auto first = Discovery<First_counted_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  const auto second = Discovery<First_counted_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  const auto other = Discovery<Second_counted_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
   EXPECT_EQ(first.id, 0u);
   EXPECT_EQ(second.id, 1u);
   EXPECT_EQ(other.id, 0u);
@@ -214,15 +219,15 @@ TEST_F(Find_service, FailingFinderLeavesNoSearchAndTakesNoNumber) {
   EXPECT_EQ(diag::platform::live_subscriptions(), 0u);
 
   diag::platform::set_find_throws(false);
-  const auto search =
-      Discovery<Failing_find_service>::start_find_service(found.handler(), instance("1"), ara::com::logger());
+  const auto search = Discovery<Failing_find_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
   EXPECT_EQ(search.id, 0u);
 }
 
 TEST_F(Find_service, FinderGetsTheInterfaceNameWithoutItsTerminatingNul) {
   Found_lists found;
-  const auto search = Discovery<zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus>::start_find_service(
-      found.handler(), instance("inst"), ara::com::logger());
+  const auto search = Discovery<zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus>::
+      start_find_service(found.handler(), instance("inst"), ara::com::logger());
   const auto requests = diag::platform::find_requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].service, "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus");
@@ -233,12 +238,14 @@ TEST_F(Find_service, FinderGetsTheInterfaceNameWithoutItsTerminatingNul) {
 TEST_F(Find_service, ListAfterTheStrandStoppedIsDroppedAndTheCallbackStillAnswersTrue) {
   Found_lists found;
   const auto search = start(found);
-  EXPECT_EQ(diag::platform::report_found_answers(probe_name, {handle_of("before")}), std::vector<bool>{true});
+  EXPECT_EQ(diag::platform::report_found_answers(probe_name, {handle_of("before")}),
+            std::vector<bool>{true});
   diag::platform::run_pending_tasks();
   Log_sink::clear();
 
   search.strand->stop_and_wait();
-  EXPECT_EQ(diag::platform::report_found_answers(probe_name, {handle_of("after")}), std::vector<bool>{true});
+  EXPECT_EQ(diag::platform::report_found_answers(probe_name, {handle_of("after")}),
+            std::vector<bool>{true});
   EXPECT_EQ(diag::platform::queued_pool_tasks(), 0u);
   EXPECT_EQ(diag::platform::run_pending_tasks(), 0u);
   EXPECT_EQ(found.lists(), (std::vector<std::vector<std::string>>{{"before"}}));
@@ -257,7 +264,8 @@ TEST_F(Find_service, OverrunningHandlerIsReportedAtWarningWithTheGuardsValue) {
   ASSERT_EQ(records.size(), 2u);
   json expected_incident = search_incident("Find_service_handler_performance");
   expected_incident["4_time"] = 1234;
-  EXPECT_EQ(records[1].message, (json{{"1_incident", expected_incident}})) << records[1].message.dump();
+  EXPECT_EQ(records[1].message, (json{{"1_incident", expected_incident}}))
+      << records[1].message.dump();
   EXPECT_EQ(records[1].level, LogLevel::kWarn);
   EXPECT_EQ(records[1].context, "COM");
   EXPECT_NE(Log_sink::records()[1].text.find(R"("4_time":1234)"), std::string::npos);
@@ -297,7 +305,8 @@ TEST_F(Find_service, ConcurrentReportsRunTheHandlerOneListAtATimeInReportingOrde
     for (std::size_t r = 0; r < reporters; ++r) {
       threads.emplace_back([r] {
         for (std::size_t i = 0; i < lists_each; ++i) {
-          diag::platform::report_found(probe_name, {handle_of(std::to_string(r) + "/" + std::to_string(i))});
+          diag::platform::report_found(probe_name,
+                                       {handle_of(std::to_string(r) + "/" + std::to_string(i))});
         }
       });
     }
@@ -324,8 +333,8 @@ TEST_F(Find_service, ConcurrentReportsRunTheHandlerOneListAtATimeInReportingOrde
 // Writes every log message to stderr, where a death test can see it.
 void echo_log_to_stderr() {
   Log_sink::set_observer([](const diag::platform::Log_record& record) {
-    std::fprintf(stderr, "log %s %s %s\n", record.context_id.c_str(), diag::platform::level_name(record.level),
-                 record.text.c_str());
+    std::fprintf(stderr, "log %s %s %s\n", record.context_id.c_str(),
+                 diag::platform::level_name(record.level), record.text.c_str());
   });
 }
 
@@ -342,27 +351,34 @@ TEST_F(Find_service_DeathTest, ThrowingHandlerLogsFatalThenEndsTheProcess) {
       {
         echo_log_to_stderr();
         const auto search = Discovery<Probe_service>::start_find_service(
-            [](std::vector<Service_handle>) { throw std::runtime_error("handler broke its promise"); },
+            [](std::vector<Service_handle>) {
+              throw std::runtime_error("handler broke its promise");
+            },
             instance(searched), ara::com::logger());
         diag::platform::report_found(probe_name, {handle_of("a")});
         diag::platform::run_pending_tasks();
         std::fprintf(stderr, "process still running\n");
       },
       "log COM info [^\n]*Find_service_result[^\n]*\n"
-      "log COM fatal \\{\"1_incident\":\\{\"1_id\":\"Find_service_handler_exception\",\"2_service_id\":"
-      "\\{\"1_id\":\"Service_id\",\"string\":\"test::discovery::Probe_service\"\\},\"3_instance_id\":"
+      "log COM fatal "
+      "\\{\"1_incident\":\\{\"1_id\":\"Find_service_handler_exception\",\"2_service_id\":"
+      "\\{\"1_id\":\"Service_id\",\"string\":\"test::discovery::Probe_service\"\\},\"3_instance_"
+      "id\":"
       "\\{\"1_id\":\"Instance_id\",\"2_string\":\"instance-3\"\\}\\}\\}\n");
 }
 
 TEST_F(Find_service_DeathTest, CalloutFailureWithoutOnExceptionThrowsBadFunctionCall) {
   const std::function<int(int)> doubled = [](int value) { return 2 * value; };
-  EXPECT_EQ(drim::com::apply_callout_with_on_exception(doubled, [] {}, 21), 42);
+  EXPECT_EQ(drim::com::apply_callout_with_on_exception(
+                doubled, [] {}, 21),
+            42);
 
   const std::function<void()> failing = [] { throw std::runtime_error("callout failed"); };
-  EXPECT_THROW(drim::com::apply_callout_with_on_exception(failing, std::function<void()>()), std::bad_function_call);
+  EXPECT_THROW(drim::com::apply_callout_with_on_exception(failing, std::function<void()>()),
+               std::bad_function_call);
 
-  EXPECT_DEATH(drim::com::apply_callout_with_on_exception(std::function<void()>(),
-                                                          [] { std::fprintf(stderr, "on_exception ran\n"); }),
+  EXPECT_DEATH(drim::com::apply_callout_with_on_exception(
+                   std::function<void()>(), [] { std::fprintf(stderr, "on_exception ran\n"); }),
                "on_exception ran");
 }
 

@@ -26,7 +26,8 @@ using Service = d_0102::DataIdentifier_BasicSettingsStatus;
 using Status_proxy = d_0102::proxy::DataIdentifier_BasicSettingsStatusProxy;
 using Meta = std::map<std::string, std::string>;
 
-inline const char* const service_text = "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
+inline const char* const service_text =
+    "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
 inline const char* const instance_text = "7";
 
 // One log message with its text parsed.
@@ -58,8 +59,12 @@ inline std::vector<Logged> logged_with_id(const std::string& id) {
 }
 
 // The identity every incident of a port built from found_handle() carries.
-inline nlohmann::json port_service_id() { return {{"1_id", "Service_id"}, {"string", service_text}}; }
-inline nlohmann::json port_instance_id() { return {{"1_id", "Instance_id"}, {"2_string", instance_text}}; }
+inline nlohmann::json port_service_id() {
+  return {{"1_id", "Service_id"}, {"string", service_text}};
+}
+inline nlohmann::json port_instance_id() {
+  return {{"1_id", "Instance_id"}, {"2_string", instance_text}};
+}
 
 inline vesk::com::runtime::Service_handle found_handle() {
   return diag::platform::make_service_handle(service_text, instance_text);

@@ -30,7 +30,8 @@ class Handler_keeping_port : public Rport {
   Call_future call_method(std::uint16_t /*method_id*/, Serialized_payload /*request*/,
                           Response_handler handler) override {
     handler_ = std::move(handler);
-    call_promise_ = std::make_shared<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>();
+    call_promise_ =
+        std::make_shared<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>();
     return call_promise_->get_future();
   }
 
@@ -42,7 +43,8 @@ class Handler_keeping_port : public Rport {
 
  private:
   Response_handler handler_;
-  std::shared_ptr<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>> call_promise_;
+  std::shared_ptr<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>
+      call_promise_;
 };
 
 // A payload without buffer whose range lies in the unmapped first page: any
@@ -94,16 +96,26 @@ TEST_F(Host_payload, MissingOrMisplacedPayloadIsEmptyOrUndecodableAndNeverRead) 
        "Method_call_deserializer_exception", undecodable},
       {"end past the buffer", 0x00, [] { return in_buffer({0x07}, 0, 4); }, undecodable,
        "Method_call_deserializer_exception", "satisfied"},
-      {"begin after end", 0x00, [] { return in_buffer({0x07, 0x08}, 2, 1); }, undecodable,
-       "Method_call_deserializer_exception", "satisfied"},
-      {"range in another vector", 0x00, [&other] { return range_in_other_vector(other); }, undecodable,
-       "Method_call_deserializer_exception", "satisfied"},
-      {"application error, range in another vector", 0x02, [&other] { return range_in_other_vector(other); },
-       undecodable, "Method_call_deserializer_exception", undecodable},
+      {"begin after end", 0x00,
+       [] {
+         return in_buffer({0x07, 0x08}, 2, 1);
+       },
+       undecodable, "Method_call_deserializer_exception", "satisfied"},
+      {"range in another vector", 0x00, [&other] { return range_in_other_vector(other); },
+       undecodable, "Method_call_deserializer_exception", "satisfied"},
+      {"application error, range in another vector", 0x02,
+       [&other] { return range_in_other_vector(other); }, undecodable,
+       "Method_call_deserializer_exception", undecodable},
       // The range, not the buffer's start, is the payload.
-      {"range inside the buffer", 0x00, [] { return in_buffer({0x07, 0x08, 0x09}, 1, 2); }, "value 8",
-       "Method_call_response_rx", "satisfied"},
-      {"application error inside the buffer", 0x02, [] { return in_buffer({0x07, 0x31}, 1, 2); },
+      {"range inside the buffer", 0x00,
+       [] {
+         return in_buffer({0x07, 0x08, 0x09}, 1, 2);
+       },
+       "value 8", "Method_call_response_rx", "satisfied"},
+      {"application error inside the buffer", 0x02,
+       [] {
+         return in_buffer({0x07, 0x31}, 1, 2);
+       },
        "UDSServiceFailed 49", "Method_call_response_rx", undecodable},
   };
 

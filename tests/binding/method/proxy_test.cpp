@@ -28,7 +28,8 @@ TEST_F(Proxy_construction, OwnsOnePortAndLogsItsConstructionThroughThePortLogger
                            {"4_struct4bytes", "1"},
                            {"5_utf8simple", "1"}}}};
   EXPECT_EQ(records[0].message, expected) << records[0].message.dump();
-  EXPECT_NE(diag::platform::Log_sink::records()[0].text.find(R"("4_struct4bytes":"1","5_utf8simple":"1")"),
+  EXPECT_NE(diag::platform::Log_sink::records()[0].text.find(
+                R"("4_struct4bytes":"1","5_utf8simple":"1")"),
             std::string::npos);
 
   built.reset();
@@ -45,7 +46,8 @@ TEST_F(Proxy_construction, FailingPortLeavesNoProxyAndNoPort) {
 
   // A handle the host cannot build a port from fails the same way.
   diag::platform::set_port_construction_throws(false);
-  EXPECT_THROW(built = std::make_unique<Status_proxy>(vesk::com::runtime::Service_handle{}), std::exception);
+  EXPECT_THROW(built = std::make_unique<Status_proxy>(vesk::com::runtime::Service_handle{}),
+               std::exception);
   EXPECT_EQ(diag::platform::live_ports(), 0u);
   EXPECT_TRUE(diag::platform::Log_sink::records().empty());
 }

@@ -22,7 +22,8 @@ std::string transport(unsigned code) { return "Transport_exception " + std::to_s
 const std::string not_available = "Service_not_available_exception";
 
 // The full message of one response incident of the port built from found_handle().
-json response_message(const char* id, std::uint16_t method_id, std::uint8_t return_code, json data) {
+json response_message(const char* id, std::uint16_t method_id, std::uint8_t return_code,
+                      json data) {
   json message = {{"1_incident",
                    {{"1_id", id},
                     {"2_service_id", port_service_id()},
@@ -53,31 +54,67 @@ const char* const transport_text = "Exception: Transport exception";
 // its one response incident.
 std::vector<Response_case> read_cases() {
   std::vector<Response_case> cases = {
-      {0x00, {0x07}, value(7), "Method_call_response_rx", LogLevel::kDebug,
+      {0x00,
+       {0x07},
+       value(7),
+       "Method_call_response_rx",
+       LogLevel::kDebug,
        {{"1_generated_type", {{"1_uint8", 7}}}}},
-      {0x00, {0x07, 0xFF, 0xFF}, value(7), "Method_call_response_rx", LogLevel::kDebug,
+      {0x00,
+       {0x07, 0xFF, 0xFF},
+       value(7),
+       "Method_call_response_rx",
+       LogLevel::kDebug,
        {{"1_generated_type", {{"1_uint8", 7}}}}},
-      {0x00, {}, transport(0x8A), "Method_call_deserializer_exception", LogLevel::kError,
+      {0x00,
+       {},
+       transport(0x8A),
+       "Method_call_deserializer_exception",
+       LogLevel::kError,
        text_datum(decoding_failure)},
-      {0x02, {0x22}, application_error(0x22), "Method_call_response_rx", LogLevel::kDebug,
+      {0x02,
+       {0x22},
+       application_error(0x22),
+       "Method_call_response_rx",
+       LogLevel::kDebug,
        text_datum("Exception: DataIdentifier_BasicSettingsStatus::UDSServiceFailed::2")},
-      {0x02, {0x31, 0xAA, 0xBB}, application_error(0x31), "Method_call_response_rx", LogLevel::kDebug,
+      {0x02,
+       {0x31, 0xAA, 0xBB},
+       application_error(0x31),
+       "Method_call_response_rx",
+       LogLevel::kDebug,
        text_datum("Exception: DataIdentifier_BasicSettingsStatus::UDSServiceFailed::2")},
-      {0x02, {}, transport(0x8A), "Method_call_deserializer_exception", LogLevel::kError,
+      {0x02,
+       {},
+       transport(0x8A),
+       "Method_call_deserializer_exception",
+       LogLevel::kError,
        text_datum(decoding_failure)},
-      {0xFF, {}, not_available, "Method_call_request_err", LogLevel::kError,
+      {0xFF,
+       {},
+       not_available,
+       "Method_call_request_err",
+       LogLevel::kError,
        text_datum("Exception: Service not available exception")},
   };
   for (const int code : {0x81, 0x82, 0x86}) {
-    cases.push_back({static_cast<std::uint8_t>(code), {}, transport(static_cast<unsigned>(code)), "Method_call_request_err", LogLevel::kError,
+    cases.push_back({static_cast<std::uint8_t>(code),
+                     {},
+                     transport(static_cast<unsigned>(code)),
+                     "Method_call_request_err",
+                     LogLevel::kError,
                      text_datum(transport_text)});
   }
   for (unsigned code = 1; code < 0xFF; ++code) {
     const bool recognised = code == 0x02 || code == 0x81 || code == 0x82 || code == 0x86;
     if (!recognised) {
       // A payload that would decode as an application error must not matter.
-      cases.push_back({static_cast<std::uint8_t>(code), {0x22}, transport(0x8A),
-                       "Method_call_response_invalid_code", LogLevel::kError, text_datum(transport_text)});
+      cases.push_back({static_cast<std::uint8_t>(code),
+                       {0x22},
+                       transport(0x8A),
+                       "Method_call_response_invalid_code",
+                       LogLevel::kError,
+                       text_datum(transport_text)});
     }
   }
   return cases;
@@ -93,8 +130,8 @@ TEST_F(Response_mapping, EveryReturnCodeOfReadMapsToItsOutcomeAndIncident) {
   }
   ASSERT_EQ(covered.size(), 256u);
   for (const auto& c : cases) {
-    SCOPED_TRACE("return code " + std::to_string(c.return_code) + ", " + std::to_string(c.payload.size()) +
-                 " payload bytes");
+    SCOPED_TRACE("return code " + std::to_string(c.return_code) + ", " +
+                 std::to_string(c.payload.size()) + " payload bytes");
     diag::platform::set_answer({c.return_code, c.payload});
     diag::platform::Log_sink::clear();
 
@@ -116,11 +153,24 @@ TEST_F(Response_mapping, CancelNeverReportsAnApplicationErrorAndIgnoresItsPayloa
   const std::vector<Response_case> cases = {
       {0x00, {}, "satisfied", "Method_call_response_rx", LogLevel::kDebug, json()},
       {0x00, {0x01, 0x02, 0x03}, "satisfied", "Method_call_response_rx", LogLevel::kDebug, json()},
-      {0x02, {0x22}, transport(0x8A), "Method_call_response_invalid_code", LogLevel::kError,
+      {0x02,
+       {0x22},
+       transport(0x8A),
+       "Method_call_response_invalid_code",
+       LogLevel::kError,
        text_datum(transport_text)},
-      {0x02, {}, transport(0x8A), "Method_call_response_invalid_code", LogLevel::kError,
+      {0x02,
+       {},
+       transport(0x8A),
+       "Method_call_response_invalid_code",
+       LogLevel::kError,
        text_datum(transport_text)},
-      {0x86, {}, transport(0x86), "Method_call_request_err", LogLevel::kError, text_datum(transport_text)},
+      {0x86,
+       {},
+       transport(0x86),
+       "Method_call_request_err",
+       LogLevel::kError,
+       text_datum(transport_text)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("return code " + std::to_string(c.return_code));
