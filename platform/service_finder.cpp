@@ -72,7 +72,8 @@ class Scripted_finder final : public Service_finder, public std::enable_shared_f
     return handle;
   }
 
-  std::size_t report(const std::string& service, const Handle_list& handles) {
+  // What each callback answered, in the order they were called.
+  std::vector<bool> report(const std::string& service, const Handle_list& handles) {
     std::vector<Callback> callbacks;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -82,10 +83,11 @@ class Scripted_finder final : public Service_finder, public std::enable_shared_f
         }
       }
     }
+    std::vector<bool> answers;
     for (const auto& callback : callbacks) {
-      callback(handles);
+      answers.push_back(callback(handles));
     }
-    return callbacks.size();
+    return answers;
   }
 
   // Called by a subscription's destructor. The callback copy is destroyed
@@ -170,6 +172,11 @@ vesk::com::runtime::Service_handle make_service_handle(const std::string& servic
 std::vector<Find_request> find_requests() { return finder()->requests(); }
 
 std::size_t report_found(const std::string& service, std::vector<vesk::com::runtime::Service_handle> handles) {
+  return finder()->report(service, handles).size();
+}
+
+std::vector<bool> report_found_answers(const std::string& service,
+                                       std::vector<vesk::com::runtime::Service_handle> handles) {
   return finder()->report(service, handles);
 }
 

@@ -50,7 +50,10 @@ DIAG_HOST_API std::vector<Find_request> find_requests();
 // subscription lives while the library holds its handle.
 DIAG_HOST_API std::size_t report_found(const std::string& service,
                                        std::vector<vesk::com::runtime::Service_handle> handles);
-// The same, from another thread, joined before this returns.
+// The same, returning what each callback answered, in the order called.
+DIAG_HOST_API std::vector<bool> report_found_answers(const std::string& service,
+                                                     std::vector<vesk::com::runtime::Service_handle> handles);
+// The same as report_found, from another thread, joined before this returns.
 DIAG_HOST_API std::size_t report_found_from_thread(const std::string& service,
                                                    std::vector<vesk::com::runtime::Service_handle> handles);
 // The next find_service calls its callback with this list before it returns.

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "binding/discovery.hpp"
+#include "binding/log_trace.hpp"
+#include "diag_platform/log_sink.hpp"
+#include "diag_platform/loggers.hpp"
+#include "diag_platform/runtime_control.hpp"
+#include "services/d_0102/d_0102.hpp"
+#include "tests/support/watchdog.hpp"
+
+namespace {
+
+using ara::log::LogLevel;
+using diag::platform::Log_sink;
+using diag::platform::Pool_mode;
+using nlohmann::json;
+using vesk::com::runtime::Service_handle;
+
+// Services of these tests only: each has its own search counter. The counters
+// live as long as the process, so the numbers the tests expect are those of a
+// process's first run of each test (not of a repeated run).
+struct Probe_service {
+  static constexpr char interface_name[] = "test::discovery::Probe_service";
+};
+struct First_counted_service {
+  static constexpr char interface_name[] = "test::discovery::First_counted_service";
+};
+struct Second_counted_service {
+  static constexpr char interface_name[] = "test::discovery::Second_counted_service";
+};
+struct Failing_find_service {
+  static constexpr char interface_name[] = "test::discovery::Failing_find_service";
+};
+
+template <typename S>
+using Discovery = drim::com::cpp_binding::proxy::Proxy_impl<S>;
+
+const std::string probe_name = Probe_service::interface_name;
+const char* const searched = "instance-3";
+
+vesk::com::runtime::Instance_id instance(const std::string& text) {
+  return vesk::com::runtime::Instance_id{text};
+}
+
+Service_handle handle_of(const std::string& instance_text) {
+  return diag::platform::make_service_handle(probe_name, instance_text);
+}
+
+json handle_json(const std::string& instance_text) {
+  return {{"1_id", "Service_handle"},
+          {"2_service_id", {{"1_id", "Service_id"}, {"string", probe_name}}},
+          {"3_instance_id", {{"1_id", "Instance_id"}, {"2_string", instance_text}}}};
+}
+
+json search_incident(const char* id) {
+  return {{"1_id", id},
+          {"2_service_id", {{"1_id", "Service_id"}, {"string", probe_name}}},
+          {"3_instance_id", {{"1_id", "Instance_id"}, {"2_string", searched}}}};
+}
+
+struct Logged {
+  std::string context;
+  LogLevel level;
+  json message;
+};
+
+std::vector<Logged> logged() {
+  std::vector<Logged> out;
+  for (const auto& record : Log_sink::records()) {
+    out.push_back(Logged{record.context_id, record.level, json::parse(record.text)});
+  }
+  return out;
+}
+
+// What the found-service handler received: the instance texts of each list.
+class Found_lists {
+ public:
+  using Handler = Discovery<Probe_service>::Handler;
+
+  Handler handler() {
+    return [this](std::vector<Service_handle> handles) {
+      std::vector<std::string> instances;
+      for (const auto& found : handles) {
+        instances.push_back(found.impl->get_instance_id().id);
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      lists_.push_back(std::move(instances));
+      handles_.insert(handles_.end(), handles.begin(), handles.end());
+      changed_.notify_all();
+    };
+  }
+
+  void wait_for(std::size_t count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return lists_.size() >= count; });
+  }
+
+  std::vector<std::vector<std::string>> lists() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lists_;
+  }
+
+  std::vector<Service_handle> handles() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handles_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::vector<std::string>> lists_;
+  std::vector<Service_handle> handles_;
+};
+
+// Strand tasks run only when the test runs them (manual pool), unless a test
+// switches to workers. Every test runs its pending tasks before its search
+// handles go, since a strand is destroyed only once nothing is pending.
+class Find_service : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    diag::platform::reset_runtime();
+    diag::platform::set_pool_mode(Pool_mode::manual);
+    diag::platform::set_log_threshold(LogLevel::kVerbose);
+    Log_sink::clear();
+  }
+  void TearDown() override {
+    Log_sink::set_observer(nullptr);
+    diag::platform::reset_runtime();
+    Log_sink::clear();
+  }
+
+  static drim::com::cpp_binding::Find_service_handle start(Found_lists& found) {
+    return Discovery<Probe_service>::start_find_service(found.handler(), instance(searched),
+                                                        ara::com::logger());
+  }
+};
+
+TEST_F(Find_service, EveryFoundListIsLoggedThenHandedToTheHandlerInOrder) {
+  Found_lists found;
+  const auto search = start(found);
+  const auto first = handle_of("a");
+  const auto second = handle_of("b");
+
+  EXPECT_EQ(diag::platform::report_found(probe_name, {first, second}), 1u);
+  EXPECT_EQ(diag::platform::report_found(probe_name, {}), 1u);
+  EXPECT_EQ(diag::platform::report_found(probe_name, {handle_of("c")}), 1u);
+  // Queued on the strand: nothing happens on the reporting thread.
+  EXPECT_TRUE(found.lists().empty());
+  EXPECT_TRUE(Log_sink::records().empty());
+
+  diag::platform::run_pending_tasks();
+  const std::vector<std::vector<std::string>> expected_lists = {{"a", "b"}, {}, {"c"}};
+  EXPECT_EQ(found.lists(), expected_lists);
+  // The handler's handles share the host's objects.
+  ASSERT_EQ(found.handles().size(), 3u);
+  EXPECT_EQ(found.handles()[0].impl, first.impl);
+  EXPECT_EQ(found.handles()[1].impl, second.impl);
+
+  const auto records = logged();
+  ASSERT_EQ(records.size(), 3u);
+  const json vectors[] = {json::array({handle_json("a"), handle_json("b")}), json::array(),
+                          json::array({handle_json("c")})};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].context, "COM");
+    EXPECT_EQ(records[i].level, LogLevel::kInfo);
+    const json expected = {{"1_incident", search_incident("Find_service_result")},
+                           {"2_data", {{"1_vector", vectors[i]}}}};
+    EXPECT_EQ(records[i].message, expected) << records[i].message.dump();
+  }
+  EXPECT_NE(Log_sink::records()[1].text.find(R"("2_data":{"1_vector":[]})"), std::string::npos);
+}
+
+TEST_F(Find_service, ListReportedWhileTheFinderIsStillSubscribingReachesTheHandler) {
+  diag::platform::set_pool_mode(Pool_mode::workers, 2);
+  Found_lists found;
+  diag::test::with_watchdog([&] {
+    diag::platform::report_during_next_find({handle_of("early")});
+    const auto search = start(found);
+    found.wait_for(1);
+    search.strand->stop_and_wait();
+  });
+  EXPECT_EQ(found.lists(), (std::vector<std::vector<std::string>>{{"early"}}));
+}
+
+TEST_F(Find_service, SearchesOfOneServiceAreNumberedFromZero) {
+  Found_lists found;
+  const auto first = Discovery<First_counted_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  const auto second = Discovery<First_counted_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  const auto other = Discovery<Second_counted_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  EXPECT_EQ(first.id, 0u);
+  EXPECT_EQ(second.id, 1u);
+  EXPECT_EQ(other.id, 0u);
+  EXPECT_NE(first.strand, second.strand);
+  EXPECT_EQ(diag::platform::live_subscriptions(), 3u);
+}
+
+TEST_F(Find_service, FailingFinderLeavesNoSearchAndTakesNoNumber) {
+  Found_lists found;
+  diag::platform::set_find_throws(true);
+  EXPECT_THROW(Discovery<Failing_find_service>::start_find_service(found.handler(), instance("1"),
+                                                                   ara::com::logger()),
+               std::runtime_error);
+  EXPECT_EQ(diag::platform::live_subscriptions(), 0u);
+
+  diag::platform::set_find_throws(false);
+  const auto search = Discovery<Failing_find_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  EXPECT_EQ(search.id, 0u);
+}
+
+TEST_F(Find_service, FinderGetsTheInterfaceNameWithoutItsTerminatingNul) {
+  Found_lists found;
+  const auto search = Discovery<zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus>::
+      start_find_service(found.handler(), instance("inst"), ara::com::logger());
+  const auto requests = diag::platform::find_requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].service, "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus");
+  EXPECT_EQ(requests[0].service.size(), 63u);
+  EXPECT_EQ(requests[0].instance, "inst");
+}
+
+TEST_F(Find_service, ListAfterTheStrandStoppedIsDroppedAndTheCallbackStillAnswersTrue) {
+  Found_lists found;
+  const auto search = start(found);
+  EXPECT_EQ(diag::platform::report_found_answers(probe_name, {handle_of("before")}),
+            std::vector<bool>{true});
+  diag::platform::run_pending_tasks();
+  Log_sink::clear();
+
+  search.strand->stop_and_wait();
+  EXPECT_EQ(diag::platform::report_found_answers(probe_name, {handle_of("after")}),
+            std::vector<bool>{true});
+  EXPECT_EQ(diag::platform::queued_pool_tasks(), 0u);
+  EXPECT_EQ(diag::platform::run_pending_tasks(), 0u);
+  EXPECT_EQ(found.lists(), (std::vector<std::vector<std::string>>{{"before"}}));
+  EXPECT_TRUE(Log_sink::records().empty());
+}
+
+TEST_F(Find_service, OverrunningHandlerIsReportedAtWarningWithTheGuardsValue) {
+  Found_lists found;
+  const auto search = start(found);
+  diag::platform::force_deadline_overrun(1234);
+  diag::platform::report_found(probe_name, {handle_of("a")});
+  diag::platform::run_pending_tasks();
+
+  EXPECT_EQ(found.lists().size(), 1u);
+  const auto records = logged();
+  ASSERT_EQ(records.size(), 2u);
+  json expected_incident = search_incident("Find_service_handler_performance");
+  expected_incident["4_time"] = 1234;
+  EXPECT_EQ(records[1].message, (json{{"1_incident", expected_incident}}))
+      << records[1].message.dump();
+  EXPECT_EQ(records[1].level, LogLevel::kWarn);
+  EXPECT_EQ(records[1].context, "COM");
+  EXPECT_NE(Log_sink::records()[1].text.find(R"("4_time":1234)"), std::string::npos);
+}
+
+TEST_F(Find_service, ConcurrentReportsRunTheHandlerOneListAtATimeInReportingOrder) {
+  diag::platform::set_pool_mode(Pool_mode::workers, 4);
+  constexpr std::size_t reporters = 4;
+  constexpr std::size_t lists_each = 25;
+
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::vector<std::size_t>> order(reporters);
+  std::size_t handled = 0;
+
+  diag::test::with_watchdog([&] {
+    const auto search = Discovery<Probe_service>::start_find_service(
+        [&](std::vector<Service_handle> handles) {
+          if (inside.fetch_add(1) != 0) {
+            overlapped = true;
+          }
+          const std::string text = handles.at(0).impl->get_instance_id().id;
+          const std::size_t reporter = std::stoul(text.substr(0, text.find('/')));
+          const std::size_t sequence = std::stoul(text.substr(text.find('/') + 1));
+          std::this_thread::yield();
+          inside.fetch_sub(1);
+          std::lock_guard<std::mutex> lock(mutex);
+          order[reporter].push_back(sequence);
+          ++handled;
+          changed.notify_all();
+        },
+        instance(searched), ara::com::logger());
+
+    std::vector<std::thread> threads;
+    for (std::size_t r = 0; r < reporters; ++r) {
+      threads.emplace_back([r] {
+        for (std::size_t i = 0; i < lists_each; ++i) {
+          diag::platform::report_found(probe_name,
+                                       {handle_of(std::to_string(r) + "/" + std::to_string(i))});
+        }
+      });
+    }
+    for (auto& thread : threads) {
+      thread.join();
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return handled == reporters * lists_each; });
+    }
+    search.strand->stop_and_wait();
+  });
+
+  EXPECT_FALSE(overlapped);
+  for (const auto& sequences : order) {
+    ASSERT_EQ(sequences.size(), lists_each);
+    for (std::size_t i = 0; i < lists_each; ++i) {
+      EXPECT_EQ(sequences[i], i);
+    }
+  }
+  EXPECT_EQ(logged().size(), reporters * lists_each);
+}
+
+// Writes every log message to stderr, where a death test can see it.
+void echo_log_to_stderr() {
+  Log_sink::set_observer([](const diag::platform::Log_record& record) {
+    std::fprintf(stderr, "log %s %s %s\n", record.context_id.c_str(),
+                 diag::platform::level_name(record.level), record.text.c_str());
+  });
+}
+
+class Find_service_DeathTest : public Find_service {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Find_service::SetUp();
+  }
+};
+
+TEST_F(Find_service_DeathTest, ThrowingHandlerLogsFatalThenEndsTheProcess) {
+  EXPECT_DEATH(
+      {
+        echo_log_to_stderr();
+        const auto search = Discovery<Probe_service>::start_find_service(
+            [](std::vector<Service_handle>) {
+              throw std::runtime_error("handler broke its promise");
+            },
+            instance(searched), ara::com::logger());
+        diag::platform::report_found(probe_name, {handle_of("a")});
+        diag::platform::run_pending_tasks();
+        std::fprintf(stderr, "process still running\n");
+      },
+      "log COM info [^\n]*Find_service_result[^\n]*\n"
+      "log COM fatal "
+      "\\{\"1_incident\":\\{\"1_id\":\"Find_service_handler_exception\",\"2_service_id\":"
+      "\\{\"1_id\":\"Service_id\",\"string\":\"test::discovery::Probe_service\"\\},\"3_instance_"
+      "id\":"
+      "\\{\"1_id\":\"Instance_id\",\"2_string\":\"instance-3\"\\}\\}\\}\n");
+}
+
+TEST_F(Find_service_DeathTest, CalloutFailureWithoutOnExceptionThrowsBadFunctionCall) {
+  const std::function<int(int)> doubled = [](int value) { return 2 * value; };
+  EXPECT_EQ(drim::com::apply_callout_with_on_exception(
+                doubled, [] {}, 21),
+            42);
+
+  const std::function<void()> failing = [] { throw std::runtime_error("callout failed"); };
+  EXPECT_THROW(drim::com::apply_callout_with_on_exception(failing, std::function<void()>()),
+               std::bad_function_call);
+
+  EXPECT_DEATH(drim::com::apply_callout_with_on_exception(
+                   std::function<void()>(), [] { std::fprintf(stderr, "on_exception ran\n"); }),
+               "on_exception ran");
+}
+
+}  // namespace
