@@ -192,6 +192,7 @@ struct Service_state {
   std::vector<Received_call> calls;
   std::function<void(const Received_call&)> observer;
   std::vector<Open_call> held;
+  std::condition_variable held_changed;  // signalled when a call is held
   // Last member: destroyed (and joined) first, while the rest still exists.
   Responder responder;
 
@@ -313,6 +314,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
     case Answer_mode::never: {
       std::lock_guard<std::mutex> lock(state.mutex);
       state.held.push_back(std::move(open));
+      state.held_changed.notify_all();
       break;
     }
     case Answer_mode::drop_handler:
@@ -427,6 +429,12 @@ std::size_t held_calls() {
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
   return state.held.size();
+}
+
+void wait_for_held_calls(std::size_t count) {
+  auto& state = service();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.held_changed.wait(lock, [&state, count] { return state.held.size() >= count; });
 }
 
 void wait_for_responder() { service().responder.wait_until_idle(); }

@@ -24,9 +24,8 @@ TEST_F(Cancel_through_plugin, CancelDuringAWaitingReadReturnsPositiveWithNothing
   with_watchdog([] {
     platform::set_answer_mode(platform::Answer_mode::never);
     auto extension = found_extension();
-    Call_counter calls;
     Read_in_thread read(*extension, Record{0xAA});
-    calls.wait_for(read_method, 1);
+    platform::wait_for_held_calls(1);
     platform::Log_sink::clear();
 
     EXPECT_TRUE(extension->cancel({{"k", "v"}}));
@@ -52,9 +51,8 @@ TEST_F(Cancel_through_plugin, AnAnswerThatArrivedBeforeTheCancelWins) {
   with_watchdog([] {
     platform::set_answer_mode(platform::Answer_mode::never);
     auto extension = found_extension();
-    Call_counter calls;
     Read_in_thread read(*extension, Record{0xAA});
-    calls.wait_for(read_method, 1);
+    platform::wait_for_held_calls(1);
     ASSERT_EQ(platform::answer_held_calls({0, {0x05}}), 1u);
     EXPECT_TRUE(extension->cancel({}));
     EXPECT_EQ(read.finish(), Code::kPositiveResponse);
@@ -65,12 +63,11 @@ TEST_F(Cancel_through_plugin, AnAnswerThatArrivedBeforeTheCancelWins) {
 
 // A read that waits until answered shows the flag is down: with the flag up it
 // would return at once with nothing appended.
-void expect_next_read_waits_for_its_answer(ext::Extension_data_identifier& extension, Call_counter& calls,
-                                           std::size_t reads_before) {
+void expect_next_read_waits_for_its_answer(ext::Extension_data_identifier& extension) {
   platform::set_answer_mode(platform::Answer_mode::never);
   Read_in_thread read(extension, Record{0xAA});
-  calls.wait_for(read_method, reads_before + 1);
-  platform::answer_held_calls({0, {0x09}});
+  platform::wait_for_held_calls(1);
+  EXPECT_EQ(platform::answer_held_calls({0, {0x09}}), 1u);
   EXPECT_EQ(read.finish(), Code::kPositiveResponse);
   EXPECT_EQ(read.response(), (Record{0xAA, 0x09}));
 }
@@ -78,10 +75,9 @@ void expect_next_read_waits_for_its_answer(ext::Extension_data_identifier& exten
 TEST_F(Cancel_through_plugin, ACancelWhenNothingWaitsIsForgottenByTheNextRead) {
   with_watchdog([] {
     auto extension = found_extension();
-    Call_counter calls;
     EXPECT_TRUE(extension->cancel({}));
     EXPECT_EQ(called_methods(), (std::vector<std::uint16_t>{cancel_method}));
-    expect_next_read_waits_for_its_answer(*extension, calls, 0);
+    expect_next_read_waits_for_its_answer(*extension);
   });
 }
 
@@ -97,8 +93,7 @@ TEST_F(Cancel_through_plugin, CancelWithoutAServiceReturnsFalseAndLeavesTheNextR
     EXPECT_TRUE(platform::received_calls().empty());
 
     found({handle("1")});
-    Call_counter calls;
-    expect_next_read_waits_for_its_answer(*extension, calls, 0);
+    expect_next_read_waits_for_its_answer(*extension);
   });
 }
 
@@ -118,9 +113,8 @@ TEST_F(Cancel_through_plugin, ACancelWhoseCallFailsStillEndsTheWaitingRead) {
       platform::set_pool_mode(platform::Pool_mode::manual);
       platform::set_answer_mode(platform::Answer_mode::never);
       auto extension = found_extension();
-      Call_counter calls;
       Read_in_thread read(*extension, Record{0xAA});
-      calls.wait_for(read_method, 1);
+      platform::wait_for_held_calls(1);
       c.break_calls();
       EXPECT_TRUE(extension->cancel({}));
       EXPECT_EQ(read.finish(), Code::kPositiveResponse);

@@ -138,23 +138,22 @@ TEST_F(Concurrency_through_plugin, LateAnswersAfterTheProxyAndTheExtensionAreGon
   with_watchdog([] {
     platform::set_answer_mode(platform::Answer_mode::never);
     auto extension = found_extension();
-    Call_counter calls;
-    const auto abandon_a_read = [&](std::size_t reads_before) {
+    const auto abandon_a_read = [&] {
       Read_in_thread read(*extension, Record{});
-      calls.wait_for(read_method, reads_before + 1);
+      platform::wait_for_held_calls(1);
       EXPECT_TRUE(extension->cancel({}));
       EXPECT_EQ(read.finish(), Code::kPositiveResponse);
       EXPECT_TRUE(read.response().empty());
     };
 
-    abandon_a_read(0);
+    abandon_a_read();
     found({handle("replacement")});
     EXPECT_EQ(platform::live_ports(), 1u);
     platform::Log_sink::clear();
     EXPECT_EQ(platform::answer_held_calls({0, {0x05}}), 2u);
     EXPECT_EQ(records_with("Method_call_response_rx").size(), 2u);
 
-    abandon_a_read(1);
+    abandon_a_read();
     extension.reset();
     EXPECT_EQ(platform::live_ports(), 0u);
     platform::Log_sink::clear();

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -92,32 +91,6 @@ inline std::string search_id_of(const platform::Log_record& record) {
   const auto first = begin + key.size();
   return record.text.substr(first, record.text.find('"', first) - first);
 }
-
-// Counts the calls the service receives, per method, and lets a test wait for
-// them: a call is counted before it is answered (or held).
-class Call_counter {
- public:
-  Call_counter() {
-    platform::set_call_observer([this](const platform::Received_call& call) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++counts_[call.method_id];
-      changed_.notify_all();
-    });
-  }
-  Call_counter(const Call_counter&) = delete;
-  Call_counter& operator=(const Call_counter&) = delete;
-  ~Call_counter() { platform::set_call_observer(nullptr); }
-
-  void wait_for(std::uint16_t method_id, std::size_t count) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return counts_[method_id] >= count; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::uint16_t, std::size_t> counts_;
-};
 
 // A read on its own host request thread, as the host runs it while another
 // thread may cancel. finish() joins it and gives its code.
