@@ -75,8 +75,22 @@ void expect_next_read_waits_for_its_answer(ext::Extension_data_identifier& exten
 TEST_F(Cancel_through_plugin, ACancelWhenNothingWaitsIsForgottenByTheNextRead) {
   with_watchdog([] {
     auto extension = found_extension();
+    platform::Log_sink::clear();
     EXPECT_TRUE(extension->cancel({}));
     EXPECT_EQ(called_methods(), (std::vector<std::uint16_t>{cancel_method}));
+    EXPECT_EQ(platform::received_calls()[0].payload, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    // The Cancel call, answered at once, as it is logged.
+    const std::vector<std::string> expected = {
+        R"({"1_incident":{"1_id":"Method_call_request_tx",)" + port_identity("1") +
+            R"(,"4_method_id":0},"2_data":{"1_map":{}}})",
+        R"({"1_incident":{"1_id":"Method_call_response_rx",)" + port_identity("1") +
+            R"(,"4_method_id":0,"5_error_code":0}})",
+    };
+    std::vector<std::string> texts;
+    for (const auto& record : platform::Log_sink::records()) {
+      texts.push_back(record.text);
+    }
+    EXPECT_EQ(texts, expected);
     expect_next_read_waits_for_its_answer(*extension);
   });
 }
