@@ -18,7 +18,7 @@
 #include "diag_platform/runtime_control.hpp"
 #include "tests/support/loaded_plugin.hpp"
 
-// Shared pieces of the end-to-end tests: the plug-in loaded once per program,
+// What the end-to-end tests share: the plug-in loaded once per program,
 // extension objects owned through the plug-in's own destroy entry point, and
 // the platform stand-in brought back to a known state around every test.
 namespace e2e {
@@ -50,7 +50,7 @@ inline vesk::com::runtime::Service_handle handle(const std::string& instance) {
   return platform::make_service_handle(service_name, instance);
 }
 
-// JSON text pieces of the records the binding writes.
+// JSON fragments of the records the binding writes.
 inline std::string instance_json(const std::string& instance) {
   return R"({"1_id":"Instance_id","2_string":")" + instance + R"("})";
 }
