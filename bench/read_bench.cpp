@@ -62,20 +62,43 @@ void finish(Did_extension extension) {
   platform::Log_sink::clear();
 }
 
+// Counts the rounds that took longer than half a poll slice: a read that
+// missed its answer's wake-up would take a whole 1 ms slice.
+class Slow_count {
+ public:
+  void add(std::chrono::steady_clock::duration took) {
+    ++rounds_;
+    if (took > std::chrono::microseconds(500)) {
+      ++slow_;
+    }
+  }
+  void report(benchmark::State& state) const {
+    state.counters["slow_pct"] = rounds_ == 0 ? 0.0 : 100.0 * static_cast<double>(slow_) / static_cast<double>(rounds_);
+  }
+
+ private:
+  std::uint64_t rounds_{0};
+  std::uint64_t slow_{0};
+};
+
 void read_loop(benchmark::State& state, platform::Answer_mode mode) {
   Did_extension extension = found_basic_settings(mode);
   const ext::Meta_info meta{{"k", "v"}};
   ext::Record response;
   response.reserve(8);
+  Slow_count slow;
   for (auto _ : state) {
     response.clear();
+    const auto begin = std::chrono::steady_clock::now();
     const auto code = extension->read(meta, response);
+    slow.add(std::chrono::steady_clock::now() - begin);
     if (code != drim::dm::types::UDSResponseCodeType::kPositiveResponse || response.size() != 1) {
       state.SkipWithError("read failed");
       break;
     }
     benchmark::DoNotOptimize(response.data());
   }
+  slow.report(state);
   finish(std::move(extension));
 }
 
@@ -138,12 +161,16 @@ class Promise_fulfiller {
 
 void BM_BarePromiseHandOff(benchmark::State& state) {
   Promise_fulfiller fulfiller;
+  Slow_count slow;
   for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
     std::promise<std::uint8_t> promise;
     std::future<std::uint8_t> future = promise.get_future();
     fulfiller.hand_over(std::move(promise));
     benchmark::DoNotOptimize(future.get());
+    slow.add(std::chrono::steady_clock::now() - begin);
   }
+  slow.report(state);
 }
 BENCHMARK(BM_BarePromiseHandOff)->UseRealTime();
 

@@ -139,7 +139,9 @@ class Responder {
     std::chrono::steady_clock::time_point due;
   };
 
-  // Delivers in queueing order, each not before its due time.
+  // Delivers in queueing order, each not before its due time. An answer that is
+  // already due goes out without a timed wait: even an expired one costs a
+  // timer round trip, many times the hand-off itself.
   void work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -148,7 +150,7 @@ class Responder {
         return;
       }
       const auto due = queue_.front().due;
-      if (wake_.wait_until(lock, due, [this] { return quit_; })) {
+      if (due > std::chrono::steady_clock::now() && wake_.wait_until(lock, due, [this] { return quit_; })) {
         return;
       }
       Delivery delivery = std::move(queue_.front());
