@@ -139,7 +139,9 @@ class Responder {
     std::chrono::steady_clock::time_point due;
   };
 
-  // Delivers in queueing order, each not before its due time.
+  // Delivers in queueing order, each not before its due time. An answer that is
+  // already due goes out without a timed wait: even an expired one costs a
+  // timer round trip, many times the hand-off itself.
   void work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -148,7 +150,7 @@ class Responder {
         return;
       }
       const auto due = queue_.front().due;
-      if (wake_.wait_until(lock, due, [this] { return quit_; })) {
+      if (due > std::chrono::steady_clock::now() && wake_.wait_until(lock, due, [this] { return quit_; })) {
         return;
       }
       Delivery delivery = std::move(queue_.front());
@@ -192,6 +194,7 @@ struct Service_state {
   std::vector<Received_call> calls;
   std::function<void(const Received_call&)> observer;
   std::vector<Open_call> held;
+  std::condition_variable held_changed;  // signalled when a call is held
   // Last member: destroyed (and joined) first, while the rest still exists.
   Responder responder;
 
@@ -319,6 +322,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
     case Answer_mode::never: {
       std::lock_guard<std::mutex> lock(state.mutex);
       state.held.push_back(std::move(open));
+      state.held_changed.notify_all();
       break;
     }
     case Answer_mode::drop_handler:
@@ -433,6 +437,12 @@ std::size_t held_calls() {
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
   return state.held.size();
+}
+
+void wait_for_held_calls(std::size_t count) {
+  auto& state = service();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.held_changed.wait(lock, [&state, count] { return state.held.size() >= count; });
 }
 
 void wait_for_responder() { service().responder.wait_until_idle(); }

@@ -103,6 +103,8 @@ DIAG_HOST_API std::size_t answer_held_calls(const Answer& answer);
 // Destroys every held handler without calling it.
 DIAG_HOST_API std::size_t drop_held_calls();
 DIAG_HOST_API std::size_t held_calls();
+// Blocks until at least this many calls are held (never mode).
+DIAG_HOST_API void wait_for_held_calls(std::size_t count);
 // Blocks until the responder thread has delivered every answer queued so far.
 DIAG_HOST_API void wait_for_responder();
 DIAG_HOST_API std::size_t live_ports();

@@ -1,0 +1,232 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "ara/log/logging.hpp"
+#include "diag_platform/log_sink.hpp"
+#include "diag_platform/loggers.hpp"
+#include "diag_platform/runtime_control.hpp"
+#include "tests/support/loaded_plugin.hpp"
+
+// Latency of a data-identifier read over the whole road the host takes: the
+// plug-in loaded with dlopen, one extension built and its service found once,
+// then read after read. Logging is off (threshold kOff) for every figure here,
+// so the figures are those of the call path, not of writing JSON records.
+namespace {
+
+namespace platform = diag::platform;
+namespace ext = drim::dm::foundation::extension;
+
+const std::string service_name = "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
+
+diag::test::Loaded_plugin& plugin() {
+  static diag::test::Loaded_plugin loaded;
+  return loaded;
+}
+
+struct Did_deleter {
+  void operator()(ext::Extension_data_identifier* extension) const { plugin().destroy_extension_did(extension); }
+};
+using Did_extension = std::unique_ptr<ext::Extension_data_identifier, Did_deleter>;
+
+// Fresh runtime, logging off, manual pool; 0x0102 built, found and answering
+// with the byte 05 in the given mode.
+Did_extension found_basic_settings(platform::Answer_mode mode) {
+  platform::reset_runtime();
+  platform::set_log_threshold(ara::log::LogLevel::kOff);
+  platform::Log_sink::clear();
+  platform::set_pool_mode(platform::Pool_mode::manual);
+  platform::set_answer_mode(mode);
+  platform::set_answer_delay(std::chrono::microseconds(0));
+  platform::set_answer({0, {0x05}});
+  Did_extension extension(plugin().construct_extension_did(0x0102));
+  extension->start_find_service("1");
+  platform::report_found(service_name, {platform::make_service_handle(service_name, "1")});
+  platform::run_pending_tasks();
+  return extension;
+}
+
+void finish(Did_extension extension) {
+  extension->stop_find_service();
+  extension.reset();
+  platform::reset_runtime();
+  platform::set_log_threshold(ara::log::LogLevel::kVerbose);
+  platform::Log_sink::clear();
+}
+
+// Counts the rounds that took longer than half a poll slice: a read that
+// missed its answer's wake-up would take a whole 1 ms slice.
+class Slow_count {
+ public:
+  void add(std::chrono::steady_clock::duration took) {
+    ++rounds_;
+    if (took > std::chrono::microseconds(500)) {
+      ++slow_;
+    }
+  }
+  void report(benchmark::State& state) const {
+    state.counters["slow_pct"] = rounds_ == 0 ? 0.0 : 100.0 * static_cast<double>(slow_) / static_cast<double>(rounds_);
+  }
+
+ private:
+  std::uint64_t rounds_{0};
+  std::uint64_t slow_{0};
+};
+
+void read_loop(benchmark::State& state, platform::Answer_mode mode) {
+  Did_extension extension = found_basic_settings(mode);
+  const ext::Meta_info meta{{"k", "v"}};
+  ext::Record response;
+  response.reserve(8);
+  Slow_count slow;
+  for (auto _ : state) {
+    response.clear();
+    const auto begin = std::chrono::steady_clock::now();
+    const auto code = extension->read(meta, response);
+    slow.add(std::chrono::steady_clock::now() - begin);
+    if (code != drim::dm::types::UDSResponseCodeType::kPositiveResponse || response.size() != 1) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    benchmark::DoNotOptimize(response.data());
+  }
+  slow.report(state);
+  finish(std::move(extension));
+}
+
+// (a) The service answers inside call_method, on the reading thread.
+void BM_ReadAnsweredInline(benchmark::State& state) { read_loop(state, platform::Answer_mode::inline_answer); }
+BENCHMARK(BM_ReadAnsweredInline)->UseRealTime();
+
+// (b) The host's responder thread answers, with no delay of its own.
+void BM_ReadAnsweredFromThread(benchmark::State& state) { read_loop(state, platform::Answer_mode::from_thread); }
+BENCHMARK(BM_ReadAnsweredFromThread)->UseRealTime();
+
+// The bare hand-off to compare (b) with: a persistent thread that takes
+// promises from a mutex and condition-variable queue and fulfils them, while
+// the caller blocks on the future, as the responder thread and the waiting
+// read do.
+class Promise_fulfiller {
+ public:
+  Promise_fulfiller() : thread_([this] { work(); }) {}
+  Promise_fulfiller(const Promise_fulfiller&) = delete;
+  Promise_fulfiller& operator=(const Promise_fulfiller&) = delete;
+  ~Promise_fulfiller() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void hand_over(std::promise<std::uint8_t> promise) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(promise));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+      if (quit_) {
+        return;
+      }
+      std::promise<std::uint8_t> promise = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      promise.set_value(0x05);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::promise<std::uint8_t>> queue_;
+  bool quit_{false};
+  std::thread thread_;
+};
+
+void BM_BarePromiseHandOff(benchmark::State& state) {
+  Promise_fulfiller fulfiller;
+  Slow_count slow;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    std::promise<std::uint8_t> promise;
+    std::future<std::uint8_t> future = promise.get_future();
+    fulfiller.hand_over(std::move(promise));
+    benchmark::DoNotOptimize(future.get());
+    slow.add(std::chrono::steady_clock::now() - begin);
+  }
+  slow.report(state);
+}
+BENCHMARK(BM_BarePromiseHandOff)->UseRealTime();
+
+// Time from cancel to the return of the read it abandons (the service never
+// answers). The read waits in 1 ms slices, so this is bounded by the slice.
+void BM_CancelToReadReturn(benchmark::State& state) {
+  Did_extension extension = found_basic_settings(platform::Answer_mode::never);
+  const ext::Meta_info meta;
+  for (auto _ : state) {
+    std::chrono::steady_clock::time_point returned;
+    std::thread reader([&] {
+      ext::Record response;
+      extension->read(meta, response);
+      returned = std::chrono::steady_clock::now();
+    });
+    platform::wait_for_held_calls(1);
+    // Let the read settle into its wait before it is cancelled.
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    const auto cancelled = std::chrono::steady_clock::now();
+    extension->cancel(meta);
+    reader.join();
+    state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
+    platform::drop_held_calls();
+  }
+  finish(std::move(extension));
+}
+BENCHMARK(BM_CancelToReadReturn)->UseManualTime()->Iterations(200);
+
+// Every served extension built and destroyed once through the entry points.
+void BM_ConstructAndDestroyEveryServedExtension(benchmark::State& state) {
+  platform::reset_runtime();
+  std::uint16_t did_count = 0;
+  std::uint16_t rid_count = 0;
+  const std::uint16_t* dids = plugin().get_did_info(&did_count);
+  const std::uint16_t* rids = plugin().get_rid_info(&rid_count);
+  std::int64_t served = 0;
+  for (auto _ : state) {
+    served = 0;
+    for (std::uint16_t i = 0; i < did_count; ++i) {
+      if (auto* extension = plugin().construct_extension_did(dids[i])) {
+        plugin().destroy_extension_did(extension);
+        ++served;
+      }
+    }
+    for (std::uint16_t i = 0; i < rid_count; ++i) {
+      if (auto* extension = plugin().construct_extension_rid(rids[i])) {
+        plugin().destroy_extension_rid(extension);
+        ++served;
+      }
+    }
+  }
+  state.counters["served"] = static_cast<double>(served);
+  state.SetItemsProcessed(state.iterations() * served);
+}
+BENCHMARK(BM_ConstructAndDestroyEveryServedExtension);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/end_to_end/loaded_extension.hpp"
+#include "tests/support/watchdog.hpp"
+
+namespace e2e {
+namespace {
+
+using Record = ext::Record;
+using diag::test::with_watchdog;
+using namespace std::chrono_literals;
+
+class Find_service_through_plugin : public Loaded_extension_test {
+ protected:
+  static std::vector<std::string> search_ids(const std::string& incident) {
+    std::vector<std::string> ids;
+    for (const auto& record : records_with(incident)) {
+      ids.push_back(search_id_of(record));
+    }
+    return ids;
+  }
+  static std::string next_id(const std::string& id) { return std::to_string(std::stoul(id) + 1); }
+};
+
+TEST_F(Find_service_through_plugin, StartAsksTheFinderForTheInterfaceNameAndTheInstance) {
+  auto extension = construct_did();
+  EXPECT_EQ(platform::live_subscriptions(), 0u);
+  extension->start_find_service("inst-7");
+  const auto requests = platform::find_requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].service, service_name);
+  EXPECT_EQ(requests[0].instance, "inst-7");
+  EXPECT_EQ(platform::live_subscriptions(), 1u);
+  extension.reset();
+  EXPECT_EQ(platform::live_subscriptions(), 0u);
+}
+
+TEST_F(Find_service_through_plugin, AListOfTwoHandlesBuildsOneProxyFromTheFirst) {
+  auto extension = construct_did();
+  extension->start_find_service("1");
+  found({handle("A"), handle("B")});
+  EXPECT_EQ(platform::live_ports(), 1u);
+  const auto built = records_with("Service_proxy_constructed");
+  ASSERT_EQ(built.size(), 1u);
+  EXPECT_NE(built[0].text.find(port_identity("A")), std::string::npos) << built[0].text;
+
+  Record response;
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  const auto calls = platform::received_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].instance, "A");
+}
+
+TEST_F(Find_service_through_plugin, EachListReplacesTheProxyAndAnEmptyListLeavesNone) {
+  auto extension = construct_did();
+  extension->start_find_service("1");
+  found({handle("A")});
+  found({handle("B")});
+  EXPECT_EQ(platform::live_ports(), 1u);
+  Record response;
+  ASSERT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "B");
+
+  platform::Log_sink::clear();
+  found({});
+  EXPECT_EQ(platform::live_ports(), 0u);
+  const auto results = records_with("Find_service_result");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_NE(results[0].text.find(R"("2_data":{"1_vector":[]})"), std::string::npos) << results[0].text;
+  EXPECT_TRUE(records_with("Service_proxy_constructed").empty());
+
+  const auto calls_before = platform::received_calls().size();
+  EXPECT_EQ(extension->read({}, response), Code::kGeneralReject);
+  EXPECT_EQ(platform::received_calls().size(), calls_before);
+}
+
+TEST_F(Find_service_through_plugin, APortTheHostCannotBuildLeavesNoProxyUntilTheNextList) {
+  auto extension = construct_did();
+  extension->start_find_service("1");
+  found({handle("A")});
+  platform::set_port_construction_throws(true);
+  found({handle("B")});
+  EXPECT_EQ(platform::live_ports(), 0u);
+  Record response;
+  EXPECT_EQ(extension->read({}, response), Code::kGeneralReject);
+  EXPECT_TRUE(platform::received_calls().empty());
+
+  platform::set_port_construction_throws(false);
+  found({handle("C")});
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "C");
+}
+
+TEST_F(Find_service_through_plugin, StopLogsOnlyWithASearchAndEveryTime) {
+  auto extension = construct_did();
+  extension->stop_find_service();
+  EXPECT_TRUE(platform::Log_sink::records().empty());
+
+  extension->start_find_service("1");
+  const auto started = search_ids("Find_service_start");
+  ASSERT_EQ(started.size(), 1u);
+  extension->stop_find_service();
+  extension->stop_find_service();
+  EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[0], started[0]}));
+  const auto stops = records_with("Find_service_stop");
+  EXPECT_EQ(stops[0].level, ara::log::LogLevel::kInfo);
+  EXPECT_EQ(stops[0].context_id, "COM");
+}
+
+TEST_F(Find_service_through_plugin, AfterStopFoundListsAreDroppedAndTheLastProxyStaysUsable) {
+  auto extension = found_extension();
+  extension->stop_find_service();
+  platform::Log_sink::clear();
+
+  // The subscription is kept, so the host still calls the callback; nothing is queued.
+  EXPECT_EQ(platform::report_found(service_name, {handle("B")}), 1u);
+  EXPECT_EQ(platform::report_found(service_name, {}), 1u);
+  EXPECT_EQ(platform::queued_pool_tasks(), 0u);
+  EXPECT_EQ(platform::run_pending_tasks(), 0u);
+  EXPECT_TRUE(platform::Log_sink::records().empty());
+
+  Record response;
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "1");
+}
+
+TEST_F(Find_service_through_plugin, ASecondStartLogsTheNextIdAndOnlyTheNewSearchStays) {
+  auto extension = construct_did();
+  extension->start_find_service("first");
+  extension->start_find_service("second");
+  const auto started = search_ids("Find_service_start");
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1], next_id(started[0]));
+  const auto start_records = records_with("Find_service_start");
+  EXPECT_NE(start_records[1].text.find(instance_json("second")), std::string::npos);
+
+  // The first search's subscription is gone; a report reaches the second only.
+  EXPECT_EQ(platform::live_subscriptions(), 1u);
+  EXPECT_EQ(found({handle("A")}), 1u);
+  const auto results = records_with("Find_service_result");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_NE(results[0].text.find(instance_json("second") + "},"), std::string::npos) << results[0].text;
+
+  extension->stop_find_service();
+  EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[1]}));
+}
+
+TEST_F(Find_service_through_plugin, ASearchTheHostRefusesKeepsThePreviousSearchAndProxy) {
+  auto extension = construct_did();
+  platform::set_find_throws(true);
+  extension->start_find_service("1");
+  EXPECT_TRUE(platform::Log_sink::records().empty());
+  extension->stop_find_service();
+  EXPECT_TRUE(platform::Log_sink::records().empty());  // still no search to stop
+  platform::set_find_throws(false);
+
+  extension->start_find_service("1");
+  found({handle("A")});
+  const auto started = search_ids("Find_service_start");
+  ASSERT_EQ(started.size(), 1u);
+  platform::set_find_throws(true);
+  extension->start_find_service("2");
+  EXPECT_EQ(search_ids("Find_service_start").size(), 1u);
+  EXPECT_EQ(platform::live_subscriptions(), 1u);
+  Record response;
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  extension->stop_find_service();
+  EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[0]}));
+}
+
+TEST_F(Find_service_through_plugin, AListReportedWhileTheHostStartsTheSearchIsHandled) {
+  auto extension = construct_did();
+  platform::report_during_next_find({handle("early")});
+  extension->start_find_service("1");
+  EXPECT_EQ(platform::run_pending_tasks(), 1u);
+  Record response;
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "early");
+}
+
+// The handler of the first list is held at its end on a pool thread while the
+// host calls the operation on another thread.
+TEST_F(Find_service_through_plugin, StopWaitsForTheHandlerThatIsRunning) {
+  with_watchdog([] {
+    auto extension = construct_did();
+    extension->start_find_service("1");
+    Handler_gate gate;
+    platform::report_found(service_name, {handle("A")});
+    Call_in_thread pool_thread([] { platform::run_pending_tasks(); });
+    gate.wait_until_held();
+
+    Call_in_thread stop([&] { extension->stop_find_service(); });
+    EXPECT_FALSE(stop.done_within(50ms));
+    gate.open();
+    stop.join();
+    pool_thread.join();
+    EXPECT_EQ(platform::live_ports(), 1u);
+  });
+}
+
+// The fault this guards against: the previous handle released before its
+// strand has finished the handler, which then runs with its search gone.
+TEST_F(Find_service_through_plugin, ASecondStartReleasesTheFirstSearchOnlyAfterItsHandlerHasRun) {
+  with_watchdog([] {
+    auto extension = construct_did();
+    extension->start_find_service("1");
+    Handler_gate gate;
+    platform::report_found(service_name, {handle("A")});
+    Call_in_thread pool_thread([] { platform::run_pending_tasks(); });
+    gate.wait_until_held();
+
+    Call_in_thread restart([&] { extension->start_find_service("2"); });
+    EXPECT_FALSE(restart.done_within(50ms));
+    EXPECT_EQ(platform::live_subscriptions(), 2u);  // the first search is still held
+    gate.open();
+    restart.join();
+    pool_thread.join();
+    EXPECT_EQ(platform::live_subscriptions(), 1u);
+    EXPECT_EQ(platform::report_found(service_name, {handle("B")}), 1u);
+    EXPECT_EQ(platform::run_pending_tasks(), 1u);
+    EXPECT_EQ(gate.handled(), 2u);
+  });
+}
+
+}  // namespace
+}  // namespace e2e
