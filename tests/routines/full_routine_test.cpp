@@ -27,6 +27,7 @@ constexpr Operation all_operations[] = {Operation::start, Operation::stop, Opera
 // ---- Start: the request record becomes the three option bytes ---------------
 
 struct Start_record_case {
+  DIAG_PRINTS_NAME(Start_record_case)
   const char* name;
   Bytes record;
   bool sent;
@@ -81,6 +82,19 @@ TEST_F(Statistics_fixture, StartSendsTheMetaInformationAndTheOptionBytesAndLogsB
   EXPECT_EQ(requests[0].at("1_incident").at("4_method_id"), 2);
   EXPECT_EQ(requests[0].at("2_data").dump(), R"({"1_map":{"k":"v"},"2_array":[10,11,12]})");
   EXPECT_EQ(response, (Bytes{0xEE, 0xFF})) << "start has no result";
+  const auto answers = logged("Method_call_response_rx");
+  ASSERT_EQ(answers.size(), 1U);
+  EXPECT_EQ(answers[0].at("1_incident").at("5_error_code"), 0);
+  EXPECT_FALSE(answers[0].contains("2_data"));
+}
+
+TEST_F(Statistics_fixture, ACancelAnsweredWithAnApplicationErrorIsLoggedAsAnUnrecognisedCode) {
+  platform::set_answer({2, {0x31, 0x22, 0x24}});
+
+  EXPECT_TRUE(extension->cancel({}));
+
+  EXPECT_EQ(logged_method_ids("Method_call_response_invalid_code"), std::vector<int>{0});
+  EXPECT_TRUE(logged("Method_call_response_rx").empty());
 }
 
 TEST_F(Statistics_fixture, StopRequestResultsAndCancelSendTheMetaInformationAloneWhateverTheRecord) {
@@ -154,6 +168,7 @@ TEST_F(Statistics_fixture, RequestResultsWithAnEmptyResultIsRejectedAndAppendsNo
 // ---- Application errors: each operation returns its own code -----------------
 
 struct Application_error_case {
+  DIAG_PRINTS_NAME(Application_error_case)
   const char* name;
   Bytes payload;
   Code start;
@@ -235,6 +250,7 @@ TEST(ThreeCodeError, AShortPayloadCannotBuildIt) {
 // ---- Every failure leaves the response record as the host passed it ----------
 
 struct Failure_case {
+  DIAG_PRINTS_NAME(Failure_case)
   const char* name;
   std::function<void()> arrange;
   Code code;

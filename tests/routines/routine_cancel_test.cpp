@@ -141,6 +141,7 @@ enum class Timing {
 };
 
 struct Loop_case {
+  DIAG_PRINTS_NAME(Loop_case)
   const char* name;
   Timing timing;
   Operation operation;
@@ -293,6 +294,56 @@ TEST_P(CancelWhileWaiting, ReturnsPositiveAppendsNothingAndLogsTheAbandonedCall)
 INSTANTIATE_TEST_SUITE_P(Operations, CancelWhileWaiting,
                          ::testing::Values(Operation::start, Operation::stop, Operation::request_results),
                          operation_name);
+
+TEST_F(Statistics_fixture, ACancelWhoseCallFailsStillAbandonsTheWaitingOperation) {
+  platform::set_answer_mode(platform::Answer_mode::never);
+  Sent_signal sent;
+  platform::set_call_observer(sent.observer());
+
+  Code code = Code::kGeneralReject;
+  bool handed_on = false;
+  diag::test::with_watchdog([&] {
+    std::thread canceller([&] {
+      sent.wait();
+      platform::set_call_throws(true);
+      handed_on = extension->cancel({});
+    });
+    code = run(Operation::start, {0x01, 0x02, 0x03});
+    canceller.join();
+  });
+
+  EXPECT_EQ(code, Code::kPositiveResponse);
+  EXPECT_TRUE(handed_on);
+  EXPECT_EQ(received_method_ids(), std::vector<int>{2});
+  EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+}
+
+// The found-service handler replaces the proxy while start waits for the old
+// proxy's call: the call's answer still reaches the waiting start.
+TEST_F(Statistics_fixture, AnAnswerReachesTheWaitingOperationAfterItsProxyWasReplaced) {
+  platform::set_answer_mode(platform::Answer_mode::from_thread);
+  platform::set_answer_delay(std::chrono::milliseconds(20));
+  platform::set_answer({2, {0x31, 0x22, 0x24}});
+  Sent_signal sent;
+  platform::set_call_observer(sent.observer());
+
+  Code code = Code::kGeneralReject;
+  diag::test::with_watchdog([&] {
+    std::thread finder([&] {
+      sent.wait();
+      report({platform::make_service_handle(Service::interface_name, "1")});
+    });
+    code = run(Operation::start, {0x01, 0x02, 0x03});
+    finder.join();
+  });
+
+  EXPECT_EQ(code_value(code), 0x22);
+  EXPECT_EQ(logged("Service_proxy_constructed").size(), 1U);
+  platform::set_call_observer(nullptr);
+  platform::set_answer_mode(platform::Answer_mode::inline_answer);
+  EXPECT_EQ(code_value(run(Operation::stop)), 0x24) << "the new proxy serves the next request";
+  EXPECT_EQ(platform::live_ports(), 1U);
+}
 
 TEST_F(Statistics_fixture, CancelRacingAnAnswerEndsInEitherTheAnswerOrTheCancellation) {
   platform::set_answer_mode(platform::Answer_mode::from_thread);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -62,6 +63,11 @@ inline Code run(ext::Extension_routine_control& extension, Operation operation, 
 }
 
 inline int code_value(Code code) { return static_cast<int>(code); }
+
+// Cases of a parameterised suite carry a `name`: it names the test, and
+// DIAG_PRINTS_NAME makes it what a failure prints of the case.
+#define DIAG_PRINTS_NAME(Case) \
+  friend void PrintTo(const Case& test_case, std::ostream* out) { *out << test_case.name; }
 
 // Test names of a parameterised suite whose cases carry a `name`.
 template <typename Case>

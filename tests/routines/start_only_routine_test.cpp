@@ -129,6 +129,7 @@ TEST_F(Echo_fixture, CancelWhileStartWaitsSendsCancelAndAbandonsStart) {
 // ---- Parsing the request record by argument type ------------------------------
 
 struct Mixed_case {
+  DIAG_PRINTS_NAME(Mixed_case)
   const char* name;
   Bytes record;
   bool sent;
