@@ -318,12 +318,17 @@ TEST_F(Statistics_fixture, ACancelWhoseCallFailsStillAbandonsTheWaitingOperation
   EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
 }
 
-// The found-service handler replaces the proxy while start waits for the old
-// proxy's call: the call's answer still reaches the waiting start.
+// Answers delivered from another thread carry results, not application errors:
+// the last reference to a rethrown error may go on the answering thread, and
+// the thread sanitizer cannot see the reference counting of exception objects
+// inside the (uninstrumented) C++ runtime, so it would report that as a race.
+
+// The found-service handler replaces the proxy while request_results waits for
+// the old proxy's call: the call's answer still reaches the waiting operation.
 TEST_F(Statistics_fixture, AnAnswerReachesTheWaitingOperationAfterItsProxyWasReplaced) {
   platform::set_answer_mode(platform::Answer_mode::from_thread);
   platform::set_answer_delay(std::chrono::milliseconds(20));
-  platform::set_answer({2, {0x31, 0x22, 0x24}});
+  platform::set_answer({0, {0x5A}});
   Sent_signal sent;
   platform::set_call_observer(sent.observer());
 
@@ -333,14 +338,16 @@ TEST_F(Statistics_fixture, AnAnswerReachesTheWaitingOperationAfterItsProxyWasRep
       sent.wait();
       report({platform::make_service_handle(Service::interface_name, "1")});
     });
-    code = run(Operation::start, {0x01, 0x02, 0x03});
+    code = run(Operation::request_results);
     finder.join();
   });
 
-  EXPECT_EQ(code_value(code), 0x22);
+  EXPECT_EQ(code, Code::kPositiveResponse);
+  EXPECT_EQ(response, (Bytes{0xEE, 0xFF, 0x5A}));
   EXPECT_EQ(logged("Service_proxy_constructed").size(), 1U);
   platform::set_call_observer(nullptr);
   platform::set_answer_mode(platform::Answer_mode::inline_answer);
+  platform::set_answer({2, {0x31, 0x22, 0x24}});
   EXPECT_EQ(code_value(run(Operation::stop)), 0x24) << "the new proxy serves the next request";
   EXPECT_EQ(platform::live_ports(), 1U);
 }
@@ -348,23 +355,21 @@ TEST_F(Statistics_fixture, AnAnswerReachesTheWaitingOperationAfterItsProxyWasRep
 TEST_F(Statistics_fixture, CancelRacingAnAnswerEndsInEitherTheAnswerOrTheCancellation) {
   platform::set_answer_mode(platform::Answer_mode::from_thread);
   platform::set_answer_delay(std::chrono::microseconds(300));
-  platform::set_method_answer(2, {2, {0x31, 0x22, 0x24}});
-  platform::set_method_answer(1, {0, {0x5A}});
+  platform::set_answer({0, {0x5A}});
 
   diag::test::with_watchdog([&] {
-    for (int round = 0; round < 40; ++round) {
-      for (const Operation operation : {Operation::start, Operation::request_results}) {
+    for (int round = 0; round < 30; ++round) {
+      for (const Operation operation : all_operations) {
         SCOPED_TRACE(std::string(name_of(operation)) + " round " + std::to_string(round));
         response = {0xEE, 0xFF};
         std::thread canceller([this] { extension->cancel({}); });
-        const int code = code_value(run(operation, {0x01, 0x02, 0x03}));
+        const Code code = run(operation, {0x01, 0x02, 0x03});
         canceller.join();
-        if (operation == Operation::start) {
-          EXPECT_TRUE(code == 0 || code == 0x22) << code;
-          EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
-        } else {
-          EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, Code::kPositiveResponse);
+        if (operation == Operation::request_results) {
           EXPECT_TRUE(response == (Bytes{0xEE, 0xFF}) || response == (Bytes{0xEE, 0xFF, 0x5A}));
+        } else {
+          EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
         }
       }
     }
