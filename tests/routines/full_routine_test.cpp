@@ -18,11 +18,13 @@ namespace {
 namespace r_0300 = zel::services::diag::r_0300;
 namespace r_0301 = zel::services::diag::r_0301;
 using Statistics = r_0300::RoutineService_HvlmResetChargingStatistics;
-using Statistics_fixture = Routine_fixture<Statistics, r_0300::RoutineService_HvlmResetChargingStatistics_extension>;
+using Statistics_fixture =
+    Routine_fixture<Statistics, r_0300::RoutineService_HvlmResetChargingStatistics_extension>;
 
 const Bytes empty_meta_bytes{0x00, 0x00, 0x00, 0x00};
 
-constexpr Operation all_operations[] = {Operation::start, Operation::stop, Operation::request_results};
+constexpr Operation all_operations[] = {Operation::start, Operation::stop,
+                                        Operation::request_results};
 
 // ---- Start: the request record becomes the three option bytes ---------------
 
@@ -50,7 +52,8 @@ TEST_P(StartRecordParsing, TakesTheFirstThreeBytesOrRejectsAShortRecord) {
     const auto calls = platform::received_calls();
     ASSERT_EQ(calls.size(), 1U);
     EXPECT_EQ(calls[0].method_id, 2);
-    EXPECT_EQ(calls[0].payload, (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x0A, 0x0B, 0x0C}));
+    EXPECT_EQ(calls[0].payload,
+              (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x0A, 0x0B, 0x0C}));
     EXPECT_EQ(calls[0].interface_description, 0x00040000U);
   } else {
     EXPECT_EQ(code, Code::kIncorrectMessageLengthOrInvalidFormat);
@@ -61,7 +64,8 @@ TEST_P(StartRecordParsing, TakesTheFirstThreeBytesOrRejectsAShortRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Records, StartRecordParsing,
                          ::testing::Values(Start_record_case{"exact", {0x0A, 0x0B, 0x0C}, true},
-                                           Start_record_case{"longer", {0x0A, 0x0B, 0x0C, 0x0D}, true},
+                                           Start_record_case{
+                                               "longer", {0x0A, 0x0B, 0x0C, 0x0D}, true},
                                            Start_record_case{"empty", {}, false},
                                            Start_record_case{"one_byte", {0x0A}, false},
                                            Start_record_case{"two_bytes", {0x0A, 0x0B}, false}),
@@ -75,8 +79,9 @@ TEST_F(Statistics_fixture, StartSendsTheMetaInformationAndTheOptionBytesAndLogsB
   const auto calls = platform::received_calls();
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0].method_id, 2);
-  EXPECT_EQ(calls[0].payload, (Bytes{0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x6B, 0x00, 0x00,
-                                     0x00, 0x01, 0x76, 0x00, 0x00, 0x00, 0x03, 0x0A, 0x0B, 0x0C}));
+  EXPECT_EQ(calls[0].payload,
+            (Bytes{0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x6B, 0x00, 0x00,
+                   0x00, 0x01, 0x76, 0x00, 0x00, 0x00, 0x03, 0x0A, 0x0B, 0x0C}));
   const auto requests = logged("Method_call_request_tx");
   ASSERT_EQ(requests.size(), 1U);
   EXPECT_EQ(requests[0].at("1_incident").at("4_method_id"), 2);
@@ -86,6 +91,8 @@ TEST_F(Statistics_fixture, StartSendsTheMetaInformationAndTheOptionBytesAndLogsB
   ASSERT_EQ(answers.size(), 1U);
   EXPECT_EQ(answers[0].at("1_incident").at("5_error_code"), 0);
   EXPECT_FALSE(answers[0].contains("2_data"));
+  EXPECT_TRUE(logged("Method_call_request_cancelled").empty())
+      << "an answered call is not abandoned";
 }
 
 TEST_F(Statistics_fixture, ACancelAnsweredWithAnApplicationErrorIsLoggedAsAnUnrecognisedCode) {
@@ -97,14 +104,19 @@ TEST_F(Statistics_fixture, ACancelAnsweredWithAnApplicationErrorIsLoggedAsAnUnre
   EXPECT_TRUE(logged("Method_call_response_rx").empty());
 }
 
-TEST_F(Statistics_fixture, StopRequestResultsAndCancelSendTheMetaInformationAloneWhateverTheRecord) {
+TEST_F(Statistics_fixture,
+       StopRequestResultsAndCancelSendTheMetaInformationAloneWhateverTheRecord) {
   struct Sent {
     const char* name;
     std::function<void(const ext::Record&)> send;
     std::uint16_t method_id;
   };
   const Sent requests[] = {
-      {"stop", [this](const ext::Record& record) { EXPECT_EQ(run(Operation::stop, record), Code::kPositiveResponse); }, 3},
+      {"stop",
+       [this](const ext::Record& record) {
+         EXPECT_EQ(run(Operation::stop, record), Code::kPositiveResponse);
+       },
+       3},
       {"request_results",
        [this](const ext::Record& record) {
          platform::set_method_answer(1, {0, {0x01}});
@@ -116,7 +128,8 @@ TEST_F(Statistics_fixture, StopRequestResultsAndCancelSendTheMetaInformationAlon
   const Bytes records[] = {{}, Bytes(10, 0x5A)};
   for (const auto& request : requests) {
     for (const auto& record : records) {
-      SCOPED_TRACE(std::string(request.name) + " with a record of " + std::to_string(record.size()) + " bytes");
+      SCOPED_TRACE(std::string(request.name) + " with a record of " +
+                   std::to_string(record.size()) + " bytes");
       const auto calls_before = platform::received_calls().size();
       platform::Log_sink::clear();
 
@@ -213,11 +226,28 @@ constexpr Code code(std::uint8_t value) { return drim::dm::types::to_response_co
 INSTANTIATE_TEST_SUITE_P(
     Payloads, ApplicationErrorCodes,
     ::testing::Values(
-        Application_error_case{"three_codes", {0x31, 0x22, 0x24}, code(0x22), code(0x24), code(0x31), true},
-        Application_error_case{"extra_bytes_ignored", {0x31, 0x22, 0x24, 0x99}, code(0x22), code(0x24), code(0x31), true},
-        Application_error_case{"start_code_zero_passed_on", {0x31, 0x00, 0x24}, code(0x00), code(0x24), code(0x31), true},
-        Application_error_case{"two_bytes", {0x31, 0x22}, Code::kGeneralReject, Code::kGeneralReject, Code::kGeneralReject, false},
-        Application_error_case{"empty", {}, Code::kGeneralReject, Code::kGeneralReject, Code::kGeneralReject, false}),
+        Application_error_case{
+            "three_codes", {0x31, 0x22, 0x24}, code(0x22), code(0x24), code(0x31), true},
+        Application_error_case{"extra_bytes_ignored",
+                               {0x31, 0x22, 0x24, 0x99},
+                               code(0x22),
+                               code(0x24),
+                               code(0x31),
+                               true},
+        Application_error_case{"start_code_zero_passed_on",
+                               {0x31, 0x00, 0x24},
+                               code(0x00),
+                               code(0x24),
+                               code(0x31),
+                               true},
+        Application_error_case{"two_bytes",
+                               {0x31, 0x22},
+                               Code::kGeneralReject,
+                               Code::kGeneralReject,
+                               Code::kGeneralReject,
+                               false},
+        Application_error_case{
+            "empty", {}, Code::kGeneralReject, Code::kGeneralReject, Code::kGeneralReject, false}),
     case_name<Application_error_case>);
 
 TEST(ThreeCodeError, HoldsTheCodesInRequestResultsStartStopOrder) {
@@ -225,7 +255,8 @@ TEST(ThreeCodeError, HoldsTheCodesInRequestResultsStartStopOrder) {
   EXPECT_EQ(code_value(from_payload.member_1), 0x31);
   EXPECT_EQ(code_value(from_payload.member_2), 0x22);
   EXPECT_EQ(code_value(from_payload.member_3), 0x24);
-  EXPECT_STREQ(from_payload.what(), "RoutineService_HvlmResetChargingStatistics::UDSServiceFailed::2");
+  EXPECT_STREQ(from_payload.what(),
+               "RoutineService_HvlmResetChargingStatistics::UDSServiceFailed::2");
   EXPECT_EQ(from_payload.error(), 2);
 
   const Statistics::UDSServiceFailed from_codes(code(0x31), code(0x22), code(0x24));
@@ -256,7 +287,8 @@ struct Failure_case {
   Code code;
 };
 
-class FailurePaths : public Statistics_fixture, public ::testing::WithParamInterface<Failure_case> {};
+class FailurePaths : public Statistics_fixture,
+                     public ::testing::WithParamInterface<Failure_case> {};
 
 TEST_P(FailurePaths, RejectAndLeaveTheResponseRecordUntouched) {
   const auto& param = GetParam();
@@ -270,16 +302,39 @@ TEST_P(FailurePaths, RejectAndLeaveTheResponseRecordUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailurePaths,
-    ::testing::Values(
-        Failure_case{"service_not_available", [] { platform::set_availability(0); }, Code::kGeneralReject},
-        Failure_case{"call_method_throws", [] { platform::set_call_throws(true); }, Code::kGeneralReject},
-        Failure_case{"handler_dropped_unanswered", [] { platform::set_answer_mode(platform::Answer_mode::drop_handler); },
-                     Code::kGeneralReject},
-        Failure_case{"transport_error_81", [] { platform::set_answer({0x81, {}}); }, Code::kGeneralReject},
-        Failure_case{"transport_error_82", [] { platform::set_answer({0x82, {0x31, 0x22, 0x24}}); }, Code::kGeneralReject},
-        Failure_case{"transport_error_86", [] { platform::set_answer({0x86, {}}); }, Code::kGeneralReject},
-        Failure_case{"not_available_code", [] { platform::set_answer({0xFF, {}}); }, Code::kGeneralReject},
-        Failure_case{"unrecognised_code", [] { platform::set_answer({0x01, {0x31, 0x22, 0x24}}); }, Code::kGeneralReject}),
+    ::testing::Values(Failure_case{"service_not_available", [] { platform::set_availability(0); },
+                                   Code::kGeneralReject},
+                      Failure_case{"call_method_throws", [] { platform::set_call_throws(true); },
+                                   Code::kGeneralReject},
+                      Failure_case{
+                          "handler_dropped_unanswered",
+                          [] { platform::set_answer_mode(platform::Answer_mode::drop_handler); },
+                          Code::kGeneralReject},
+                      Failure_case{"transport_error_81",
+                                   [] {
+                                     platform::set_answer({0x81, {}});
+                                   },
+                                   Code::kGeneralReject},
+                      Failure_case{"transport_error_82",
+                                   [] {
+                                     platform::set_answer({0x82, {0x31, 0x22, 0x24}});
+                                   },
+                                   Code::kGeneralReject},
+                      Failure_case{"transport_error_86",
+                                   [] {
+                                     platform::set_answer({0x86, {}});
+                                   },
+                                   Code::kGeneralReject},
+                      Failure_case{"not_available_code",
+                                   [] {
+                                     platform::set_answer({0xFF, {}});
+                                   },
+                                   Code::kGeneralReject},
+                      Failure_case{"unrecognised_code",
+                                   [] {
+                                     platform::set_answer({0x01, {0x31, 0x22, 0x24}});
+                                   },
+                                   Code::kGeneralReject}),
     case_name<Failure_case>);
 
 TEST_F(Statistics_fixture, ServiceNotAvailableSendsNothing) {
@@ -334,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(Searches, WithoutProxy,
 // ---- The other routine of this form -----------------------------------------
 
 using Profiles = r_0301::RoutineService_HvlmResetChargingProfiles;
-using Profiles_fixture = Routine_fixture<Profiles, r_0301::RoutineService_HvlmResetChargingProfiles_extension>;
+using Profiles_fixture =
+    Routine_fixture<Profiles, r_0301::RoutineService_HvlmResetChargingProfiles_extension>;
 
 TEST_F(Profiles_fixture, SearchesItsOwnServiceAndRunsTheSameFourMethods) {
   ASSERT_FALSE(platform::find_requests().empty());
@@ -354,7 +410,8 @@ TEST_F(Profiles_fixture, SearchesItsOwnServiceAndRunsTheSameFourMethods) {
 
   const auto calls = platform::received_calls();
   ASSERT_EQ(calls.size(), 5U);
-  EXPECT_EQ(calls[0].payload, (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x02, 0x03}));
+  EXPECT_EQ(calls[0].payload,
+            (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x02, 0x03}));
   EXPECT_EQ(calls[0].interface_description, 0x00040000U);
   EXPECT_EQ(received_method_ids(), (std::vector<int>{2, 1, 2, 3, 1}));
   EXPECT_EQ(logged("Method_call_response_rx").back().at("2_data").at("1_string"),

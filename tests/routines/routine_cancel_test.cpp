@@ -25,11 +25,15 @@ namespace {
 
 namespace r_0300 = zel::services::diag::r_0300;
 using Statistics = r_0300::RoutineService_HvlmResetChargingStatistics;
-using Statistics_fixture = Routine_fixture<Statistics, r_0300::RoutineService_HvlmResetChargingStatistics_extension>;
+using Statistics_fixture =
+    Routine_fixture<Statistics, r_0300::RoutineService_HvlmResetChargingStatistics_extension>;
 
-constexpr Operation all_operations[] = {Operation::start, Operation::stop, Operation::request_results};
+constexpr Operation all_operations[] = {Operation::start, Operation::stop,
+                                        Operation::request_results};
 
-std::string operation_name(const ::testing::TestParamInfo<Operation>& test) { return name_of(test.param); }
+std::string operation_name(const ::testing::TestParamInfo<Operation>& test) {
+  return name_of(test.param);
+}
 
 // The code each operation takes from the three-code error 31 22 24.
 std::uint8_t error_code_for(Operation operation) {
@@ -106,11 +110,13 @@ class Scripted_proxy {
     answered.set_value();
     return answered.get_future();
   }
-  Scripted_future<void> Start(const ext::Meta_info& /*meta_info*/, const std::array<std::uint8_t, 3>& /*options*/) {
+  Scripted_future<void> Start(const ext::Meta_info& /*meta_info*/,
+                              const std::array<std::uint8_t, 3>& /*options*/) {
     return call<void>();
   }
   Scripted_future<void> Stop(const ext::Meta_info& /*meta_info*/) { return call<void>(); }
-  Scripted_future<Service::RequestResults::Output> RequestResults(const ext::Meta_info& /*meta_info*/) {
+  Scripted_future<Service::RequestResults::Output> RequestResults(
+      const ext::Meta_info& /*meta_info*/) {
     return call<Service::RequestResults::Output>();
   }
 
@@ -208,29 +214,39 @@ TEST_P(WaitingLoop, TestsReadinessWaitAndCancelInTheOrderOfTheOperation) {
 INSTANTIATE_TEST_SUITE_P(
     Timings, WaitingLoop,
     ::testing::Values(
-        Loop_case{"start_answer_in_first_wait", Timing::answer_in_first_wait, Operation::start, true, 1},
-        Loop_case{"stop_answer_in_first_wait", Timing::answer_in_first_wait, Operation::stop, true, 1},
-        Loop_case{"results_answer_in_first_wait", Timing::answer_in_first_wait, Operation::request_results, true, 1},
+        Loop_case{"start_answer_in_first_wait", Timing::answer_in_first_wait, Operation::start,
+                  true, 1},
+        Loop_case{"stop_answer_in_first_wait", Timing::answer_in_first_wait, Operation::stop, true,
+                  1},
+        Loop_case{"results_answer_in_first_wait", Timing::answer_in_first_wait,
+                  Operation::request_results, true, 1},
         // start and request_results look at the answer before the flag; stop
         // looks at the flag right after its wait.
-        Loop_case{"start_cancel_and_answer_in_same_wait", Timing::cancel_and_answer_in_same_wait, Operation::start, true, 1},
-        Loop_case{"stop_cancel_and_answer_in_same_wait", Timing::cancel_and_answer_in_same_wait, Operation::stop, false, 1},
+        Loop_case{"start_cancel_and_answer_in_same_wait", Timing::cancel_and_answer_in_same_wait,
+                  Operation::start, true, 1},
+        Loop_case{"stop_cancel_and_answer_in_same_wait", Timing::cancel_and_answer_in_same_wait,
+                  Operation::stop, false, 1},
         Loop_case{"results_cancel_and_answer_in_same_wait", Timing::cancel_and_answer_in_same_wait,
                   Operation::request_results, true, 1},
-        Loop_case{"start_cancel_before_loop", Timing::cancel_before_loop_never_answered, Operation::start, false, 0},
-        Loop_case{"stop_cancel_before_loop", Timing::cancel_before_loop_never_answered, Operation::stop, false, 1},
-        Loop_case{"results_cancel_before_loop", Timing::cancel_before_loop_never_answered, Operation::request_results,
-                  false, 0},
-        Loop_case{"start_answer_there_before_cancel", Timing::cancel_before_loop_answer_already_there, Operation::start,
-                  true, 0},
-        Loop_case{"stop_answer_there_before_cancel", Timing::cancel_before_loop_answer_already_there, Operation::stop,
-                  true, 0},
-        Loop_case{"results_answer_there_before_cancel", Timing::cancel_before_loop_answer_already_there,
-                  Operation::request_results, true, 0},
-        Loop_case{"start_stale_cancel_forgotten", Timing::cancel_before_the_operation, Operation::start, true, 1},
-        Loop_case{"stop_stale_cancel_forgotten", Timing::cancel_before_the_operation, Operation::stop, true, 1},
-        Loop_case{"results_stale_cancel_forgotten", Timing::cancel_before_the_operation, Operation::request_results,
-                  true, 1}),
+        Loop_case{"start_cancel_before_loop", Timing::cancel_before_loop_never_answered,
+                  Operation::start, false, 0},
+        Loop_case{"stop_cancel_before_loop", Timing::cancel_before_loop_never_answered,
+                  Operation::stop, false, 1},
+        Loop_case{"results_cancel_before_loop", Timing::cancel_before_loop_never_answered,
+                  Operation::request_results, false, 0},
+        Loop_case{"start_answer_there_before_cancel",
+                  Timing::cancel_before_loop_answer_already_there, Operation::start, true, 0},
+        Loop_case{"stop_answer_there_before_cancel",
+                  Timing::cancel_before_loop_answer_already_there, Operation::stop, true, 0},
+        Loop_case{"results_answer_there_before_cancel",
+                  Timing::cancel_before_loop_answer_already_there, Operation::request_results, true,
+                  0},
+        Loop_case{"start_stale_cancel_forgotten", Timing::cancel_before_the_operation,
+                  Operation::start, true, 1},
+        Loop_case{"stop_stale_cancel_forgotten", Timing::cancel_before_the_operation,
+                  Operation::stop, true, 1},
+        Loop_case{"results_stale_cancel_forgotten", Timing::cancel_before_the_operation,
+                  Operation::request_results, true, 1}),
     case_name<Loop_case>);
 
 // ---- Cancel from another host thread over the runtime -------------------------
@@ -252,7 +268,8 @@ class Sent_signal {
   std::promise<void> sent_;
 };
 
-class CancelWhileWaiting : public Statistics_fixture, public ::testing::WithParamInterface<Operation> {};
+class CancelWhileWaiting : public Statistics_fixture,
+                           public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(CancelWhileWaiting, ReturnsPositiveAppendsNothingAndLogsTheAbandonedCall) {
   const Operation operation = GetParam();
@@ -276,8 +293,9 @@ TEST_P(CancelWhileWaiting, ReturnsPositiveAppendsNothingAndLogsTheAbandonedCall)
   EXPECT_TRUE(handed_on);
   EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
   EXPECT_EQ(received_method_ids(), (std::vector<int>{method_id, 0}));
-  EXPECT_EQ(platform::received_calls().back().payload,
-            (Bytes{0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x6B, 0x00, 0x00, 0x00, 0x01, 0x76}));
+  EXPECT_EQ(
+      platform::received_calls().back().payload,
+      (Bytes{0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x01, 0x6B, 0x00, 0x00, 0x00, 0x01, 0x76}));
   EXPECT_EQ(logged_method_ids("Method_call_request_cancelled"), std::vector<int>{method_id});
   for (const auto& record : platform::Log_sink::records()) {
     if (record.text.find("Method_call_request_cancelled") != std::string::npos) {
@@ -292,7 +310,8 @@ TEST_P(CancelWhileWaiting, ReturnsPositiveAppendsNothingAndLogsTheAbandonedCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CancelWhileWaiting,
-                         ::testing::Values(Operation::start, Operation::stop, Operation::request_results),
+                         ::testing::Values(Operation::start, Operation::stop,
+                                           Operation::request_results),
                          operation_name);
 
 TEST_F(Statistics_fixture, ACancelWhoseCallFailsStillAbandonsTheWaitingOperation) {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +50,8 @@ inline std::uint16_t full_method_id(Operation operation) {
   }
 }
 
-inline Code run(ext::Extension_routine_control& extension, Operation operation, ext::Record& request,
-                const ext::Meta_info& meta, ext::Record& response) {
+inline Code run(ext::Extension_routine_control& extension, Operation operation,
+                ext::Record& request, const ext::Meta_info& meta, ext::Record& response) {
   switch (operation) {
     case Operation::start:
       return extension.start(request, meta, response);

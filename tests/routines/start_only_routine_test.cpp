@@ -16,11 +16,11 @@
 // every kind a request record can be parsed into.
 DIAG_ROUTINE_START(r_f0e0, RoutineService_TestOptionEcho, (std::vector<std::uint8_t>),
                    std::uint8_t member_1;
-                   std::uint16_t member_2;
-                   DIAG_MEMBERS(member_1, member_2))
+                   std::uint16_t member_2; DIAG_MEMBERS(member_1, member_2))
 
 DIAG_ROUTINE_START(r_f0e1, RoutineService_TestMixedOptions,
-                   (std::uint8_t, std::uint16_t, std::array<std::uint8_t, 2>, std::vector<std::uint8_t>),
+                   (std::uint8_t, std::uint16_t, std::array<std::uint8_t, 2>,
+                    std::vector<std::uint8_t>),
                    std::uint8_t member_1;
                    DIAG_MEMBERS(member_1))
 
@@ -50,18 +50,21 @@ TEST_F(Echo_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
     ASSERT_EQ(calls.size(), calls_before + 1);
     EXPECT_EQ(calls.back().method_id, 1);
     EXPECT_EQ(calls.back().interface_description, 0x00020000U);
-    Bytes payload{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(record.size())};
+    Bytes payload{0x00, 0x00, 0x00, 0x00,
+                  0x00, 0x00, 0x00, static_cast<std::uint8_t>(record.size())};
     payload.insert(payload.end(), record.begin(), record.end());
     EXPECT_EQ(calls.back().payload, payload);
 
     const auto requests = logged("Method_call_request_tx");
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].at("1_incident").at("4_method_id"), 1);
-    EXPECT_EQ(requests[0].at("2_data").dump(),
-              record.empty() ? R"({"1_map":{},"2_vector":[]})" : R"({"1_map":{},"2_vector":[10,11,12]})");
+    EXPECT_EQ(requests[0].at("2_data").dump(), record.empty()
+                                                   ? R"({"1_map":{},"2_vector":[]})"
+                                                   : R"({"1_map":{},"2_vector":[10,11,12]})");
     const auto answers = logged("Method_call_response_rx");
     ASSERT_EQ(answers.size(), 1U);
-    EXPECT_EQ(answers[0].at("2_data").dump(), R"({"1_generated_type":{"1_uint8":7,"2_uint16":4660}})");
+    EXPECT_EQ(answers[0].at("2_data").dump(),
+              R"({"1_generated_type":{"1_uint8":7,"2_uint16":4660}})");
   }
 }
 
@@ -73,7 +76,8 @@ TEST_F(Echo_fixture, StartReturnsTheOneCodeOfTheApplicationError) {
   EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
   const auto answers = logged("Method_call_response_rx");
   ASSERT_EQ(answers.size(), 1U);
-  EXPECT_EQ(answers[0].at("2_data").at("1_string"), "Exception: RoutineService_TestOptionEcho::UDSServiceFailed::2");
+  EXPECT_EQ(answers[0].at("2_data").at("1_string"),
+            "Exception: RoutineService_TestOptionEcho::UDSServiceFailed::2");
   const Echo::UDSServiceFailed error(drim::dm::types::to_response_code(0x33));
   EXPECT_STREQ(error.what(), "RoutineService_TestOptionEcho::UDSServiceFailed::2");
   EXPECT_EQ(error.error(), 2);
@@ -135,7 +139,8 @@ struct Mixed_case {
   bool sent;
 };
 
-class MixedStartArguments : public Mixed_fixture, public ::testing::WithParamInterface<Mixed_case> {};
+class MixedStartArguments : public Mixed_fixture,
+                            public ::testing::WithParamInterface<Mixed_case> {};
 
 TEST_P(MixedStartArguments, AreReadInOrderBigEndianWithTheVectorTakingTheRest) {
   const auto& param = GetParam();
@@ -166,15 +171,17 @@ TEST_P(MixedStartArguments, AreReadInOrderBigEndianWithTheVectorTakingTheRest) {
     rest_json.push_back(byte);
   }
   EXPECT_EQ(requests[0].at("2_data").dump(),
-            R"({"1_map":{},"2_uint8":1,"3_uint16":515,"4_array":[4,5],"5_vector":)" + rest_json.dump() + "}");
+            R"({"1_map":{},"2_uint8":1,"3_uint16":515,"4_array":[4,5],"5_vector":)" +
+                rest_json.dump() + "}");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, MixedStartArguments,
-    ::testing::Values(Mixed_case{"empty", {}, false}, Mixed_case{"uint16_cut", {0x01, 0x02}, false},
-                      Mixed_case{"array_cut", {0x01, 0x02, 0x03, 0x04}, false},
-                      Mixed_case{"vector_empty", {0x01, 0x02, 0x03, 0x04, 0x05}, true},
-                      Mixed_case{"vector_takes_the_rest", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, true}),
+    ::testing::Values(
+        Mixed_case{"empty", {}, false}, Mixed_case{"uint16_cut", {0x01, 0x02}, false},
+        Mixed_case{"array_cut", {0x01, 0x02, 0x03, 0x04}, false},
+        Mixed_case{"vector_empty", {0x01, 0x02, 0x03, 0x04, 0x05}, true},
+        Mixed_case{"vector_takes_the_rest", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, true}),
     case_name<Mixed_case>);
 
 }  // namespace
