@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/service_declaration.hpp"
+#include "tests/routines/routine_fixture.hpp"
+#include "tests/support/watchdog.hpp"
+
+// Routines with Start and Cancel only, declared here for the tests: one whose
+// Start takes the whole request record, one whose Start takes an argument of
+// every kind a request record can be parsed into.
+DIAG_ROUTINE_START(r_f0e0, RoutineService_TestOptionEcho, (std::vector<std::uint8_t>),
+                   std::uint8_t member_1;
+                   std::uint16_t member_2; DIAG_MEMBERS(member_1, member_2))
+
+DIAG_ROUTINE_START(r_f0e1, RoutineService_TestMixedOptions,
+                   (std::uint8_t, std::uint16_t, std::array<std::uint8_t, 2>,
+                    std::vector<std::uint8_t>),
+                   std::uint8_t member_1;
+                   DIAG_MEMBERS(member_1))
+
+namespace routine_test {
+namespace {
+
+namespace r_f0e0 = zel::services::diag::r_f0e0;
+namespace r_f0e1 = zel::services::diag::r_f0e1;
+using Echo = r_f0e0::RoutineService_TestOptionEcho;
+using Echo_fixture = Routine_fixture<Echo, r_f0e0::RoutineService_TestOptionEcho_extension>;
+using Mixed = r_f0e1::RoutineService_TestMixedOptions;
+using Mixed_fixture = Routine_fixture<Mixed, r_f0e1::RoutineService_TestMixedOptions_extension>;
+
+TEST_F(Echo_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
+  const Bytes records[] = {{}, {0x0A, 0x0B, 0x0C}};
+  platform::set_method_answer(1, {0, {0x07, 0x12, 0x34, 0x99}});
+  for (const auto& record : records) {
+    SCOPED_TRACE("record of " + std::to_string(record.size()) + " bytes");
+    response = {0xEE, 0xFF};
+    platform::Log_sink::clear();
+    const auto calls_before = platform::received_calls().size();
+
+    EXPECT_EQ(run(Operation::start, record), Code::kPositiveResponse);
+
+    EXPECT_EQ(response, (Bytes{0xEE, 0xFF, 0x07, 0x12, 0x34}));
+    const auto calls = platform::received_calls();
+    ASSERT_EQ(calls.size(), calls_before + 1);
+    EXPECT_EQ(calls.back().method_id, 1);
+    EXPECT_EQ(calls.back().interface_description, 0x00020000U);
+    Bytes payload{0x00, 0x00, 0x00, 0x00,
+                  0x00, 0x00, 0x00, static_cast<std::uint8_t>(record.size())};
+    payload.insert(payload.end(), record.begin(), record.end());
+    EXPECT_EQ(calls.back().payload, payload);
+
+    const auto requests = logged("Method_call_request_tx");
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].at("1_incident").at("4_method_id"), 1);
+    EXPECT_EQ(requests[0].at("2_data").dump(), record.empty()
+                                                   ? R"({"1_map":{},"2_vector":[]})"
+                                                   : R"({"1_map":{},"2_vector":[10,11,12]})");
+    const auto answers = logged("Method_call_response_rx");
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0].at("2_data").dump(),
+              R"({"1_generated_type":{"1_uint8":7,"2_uint16":4660}})");
+  }
+}
+
+TEST_F(Echo_fixture, StartReturnsTheOneCodeOfTheApplicationError) {
+  platform::set_answer({2, {0x33, 0x44}});
+
+  EXPECT_EQ(code_value(run(Operation::start, {0x01})), 0x33);
+
+  EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+  const auto answers = logged("Method_call_response_rx");
+  ASSERT_EQ(answers.size(), 1U);
+  EXPECT_EQ(answers[0].at("2_data").at("1_string"),
+            "Exception: RoutineService_TestOptionEcho::UDSServiceFailed::2");
+  const Echo::UDSServiceFailed error(drim::dm::types::to_response_code(0x33));
+  EXPECT_STREQ(error.what(), "RoutineService_TestOptionEcho::UDSServiceFailed::2");
+  EXPECT_EQ(error.error(), 2);
+}
+
+TEST_F(Echo_fixture, AResultOrErrorThatCannotBeDecodedIsRejectedAndAppendsNothing) {
+  const platform::Answer answers[] = {{0, {0x07, 0x12}}, {0, {}}, {2, {}}};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE("return code " + std::to_string(answer.return_code) + ", " +
+                 std::to_string(answer.payload.size()) + " bytes");
+    platform::set_answer(answer);
+    EXPECT_EQ(run(Operation::start, {0x01}), Code::kGeneralReject);
+    EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+  }
+}
+
+TEST_F(Echo_fixture, StopAndRequestResultsAnswerPositivelyAndSendNothing) {
+  platform::Log_sink::clear();
+  EXPECT_EQ(run(Operation::stop, {0x01, 0x02}), Code::kPositiveResponse);
+  EXPECT_EQ(run(Operation::request_results, {0x01, 0x02}), Code::kPositiveResponse);
+  EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+  EXPECT_TRUE(platform::received_calls().empty());
+  EXPECT_TRUE(platform::Log_sink::records().empty());
+}
+
+TEST_F(Echo_fixture, CancelWhileStartWaitsSendsCancelAndAbandonsStart) {
+  platform::set_answer_mode(platform::Answer_mode::never);
+  std::promise<void> sent;
+  platform::set_call_observer([&sent](const platform::Received_call& call) {
+    if (call.method_id == 1) {
+      sent.set_value();
+    }
+  });
+
+  Code code = Code::kGeneralReject;
+  diag::test::with_watchdog([&] {
+    std::thread canceller([&] {
+      sent.get_future().wait();
+      EXPECT_TRUE(extension->cancel({}));
+    });
+    code = run(Operation::start, {0x01});
+    canceller.join();
+  });
+
+  EXPECT_EQ(code, Code::kPositiveResponse);
+  EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+  EXPECT_EQ(received_method_ids(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(platform::received_calls().back().payload, (Bytes{0x00, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(logged_method_ids("Method_call_request_cancelled"), std::vector<int>{1});
+  platform::set_call_observer(nullptr);
+}
+
+// ---- Parsing the request record by argument type ------------------------------
+
+struct Mixed_case {
+  DIAG_PRINTS_NAME(Mixed_case)
+  const char* name;
+  Bytes record;
+  bool sent;
+};
+
+class MixedStartArguments : public Mixed_fixture,
+                            public ::testing::WithParamInterface<Mixed_case> {};
+
+TEST_P(MixedStartArguments, AreReadInOrderBigEndianWithTheVectorTakingTheRest) {
+  const auto& param = GetParam();
+  platform::set_answer({0, {0x01}});
+
+  const Code code = run(Operation::start, param.record);
+
+  if (!param.sent) {
+    EXPECT_EQ(code, Code::kIncorrectMessageLengthOrInvalidFormat);
+    EXPECT_TRUE(platform::received_calls().empty());
+    EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+    return;
+  }
+  EXPECT_EQ(code, Code::kPositiveResponse);
+  const auto calls = platform::received_calls();
+  ASSERT_EQ(calls.size(), 1U);
+  // The map, then the uint8, the uint16 and the array and vector behind their
+  // length fields.
+  Bytes payload{0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00, 0x02, 0x04, 0x05};
+  const Bytes rest(param.record.begin() + 5, param.record.end());
+  payload.insert(payload.end(), {0x00, 0x00, 0x00, static_cast<std::uint8_t>(rest.size())});
+  payload.insert(payload.end(), rest.begin(), rest.end());
+  EXPECT_EQ(calls[0].payload, payload);
+  const auto requests = logged("Method_call_request_tx");
+  ASSERT_EQ(requests.size(), 1U);
+  nlohmann::json rest_json = nlohmann::json::array();
+  for (const auto byte : rest) {
+    rest_json.push_back(byte);
+  }
+  EXPECT_EQ(requests[0].at("2_data").dump(),
+            R"({"1_map":{},"2_uint8":1,"3_uint16":515,"4_array":[4,5],"5_vector":)" +
+                rest_json.dump() + "}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, MixedStartArguments,
+    ::testing::Values(
+        Mixed_case{"empty", {}, false}, Mixed_case{"uint16_cut", {0x01, 0x02}, false},
+        Mixed_case{"array_cut", {0x01, 0x02, 0x03, 0x04}, false},
+        Mixed_case{"vector_empty", {0x01, 0x02, 0x03, 0x04, 0x05}, true},
+        Mixed_case{"vector_takes_the_rest", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, true}),
+    case_name<Mixed_case>);
+
+}  // namespace
+}  // namespace routine_test
