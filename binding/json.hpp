@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "binding/incidents.hpp"
+#include "binding/incident_json.hpp"
 #include "binding/runtime_types.hpp"
 
 // JSON of the extra data that goes with an incident: method arguments, method

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "binding/incidents.hpp"
-#include "binding/json.hpp"
+#include "binding/log_message.hpp"
 #include "binding/log_target.hpp"
 
 namespace drim::com::log::target {
@@ -25,13 +24,9 @@ void Dlt::trace(const Incident& incident, Args&&... args) const noexcept {
 
   std::string text;
   try {
-    nlohmann::json message;
-    message["1_incident"] = incident;
-    if constexpr (sizeof...(Args) > 0) {
-      json::serialization::detail::Serialization_helper helper;
-      helper.serialize_additional_args(message, std::forward<Args>(args)...);
-    }
-    text = json::serialization::detail::get_json_dump(message);
+    Message message(incident);
+    (message.add(args), ...);
+    text = message.dump();
   } catch (...) {
     text.clear();
   }

@@ -17,6 +17,7 @@
 
 #include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
+#include "binding/json.hpp"
 #include "binding/log_trace.hpp"
 #include "log_fixture.hpp"
 
