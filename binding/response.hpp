@@ -24,28 +24,34 @@ namespace drim::com::cpp_binding::proxy::detail {
 namespace incidents = drim::com::cpp_binding::log::incidents;
 
 constexpr std::uint8_t return_ok = 0x00;
-constexpr std::uint8_t return_application_error = 0x02;
-constexpr std::uint8_t return_not_available = 0xFF;
-constexpr std::uint8_t transport_code_unrecognised = 0x8A;
-
-inline bool is_transport_error(std::uint8_t code) noexcept {
-  return code == 0x81 || code == 0x82 || code == 0x86;
-}
 
 // Copies the payload bytes out of the host's buffer. A null buffer is an empty
 // payload; a range that does not lie inside its buffer cannot be decoded.
-inline std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payload& payload) {
-  if (!payload.buffer || payload.begin == payload.end) {
-    return {};
-  }
-  const std::uint8_t* const first = payload.buffer->data();
-  const std::uint8_t* const last = first + payload.buffer->size();
-  if (payload.begin == nullptr || payload.end == nullptr || payload.begin < first ||
-      payload.end > last || payload.end < payload.begin) {
-    throw std::out_of_range("Read beyond the end of the data buffer");
-  }
-  return std::vector<std::uint8_t>(payload.begin, payload.end);
-}
+std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payload& payload);
+
+// The application error a method's response may carry (the method type's
+// GetApplicationErrorExceptionPtr).
+using Application_error_factory = std::exception_ptr (*)(std::uint8_t, const std::vector<std::uint8_t>&);
+
+// Maps a response with a non-zero return code to the exception for the call's
+// promise and logs its incident: the service's application error, a transport
+// error, service not available, or an unrecognised code; a payload that
+// cannot be decoded becomes a decoding failure. An exception not derived from
+// std::exception is not caught.
+std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
+                                      std::uint16_t method_id, std::uint8_t return_code,
+                                      Application_error_factory application_error,
+                                      const vesk::com::runtime::Serialized_payload& payload);
+
+// Logs a response whose decoding failed and returns the exception for the
+// call's promise (Transport_exception 0x8A).
+std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger, const Service_info& info,
+                                    std::uint16_t method_id, std::uint8_t return_code,
+                                    const char* what) noexcept;
+
+// Logs a good response of a method without result.
+void log_good_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
+                       std::uint16_t method_id) noexcept;
 
 // Stores the exception, unless the promise already holds a result: the host
 // answers each call once, so a second result only comes from a faulty host and
@@ -58,45 +64,12 @@ void fail(const PromisePtr& promise, std::exception_ptr error) noexcept {
   }
 }
 
-template <typename M>
-struct Decode_failure {
-  template <typename PromisePtr>
-  static void report(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                     std::uint8_t return_code, const PromisePtr& promise, const char* what) noexcept {
-    logger->target->trace(incidents::Method_call_deserializer_exception{info, M::method_id, return_code},
-                          what);
-    fail(promise, std::make_exception_ptr(Transport_exception(transport_code_unrecognised)));
-  }
-};
-
 // Maps a response with a non-zero return code onto the call's promise.
 template <typename M, typename PromisePtr, typename Payload>
 void handle_error(const drim::com::log::Generic_logger* logger, const Service_info& info,
                   std::uint8_t return_code, const PromisePtr& promise, const Payload& payload) {
-  try {
-    const std::vector<std::uint8_t> bytes = copy_payload(payload);
-    std::exception_ptr error = M::GetApplicationErrorExceptionPtr(return_code, bytes);
-    if (error) {
-      logger->target->trace(incidents::Method_call_response_rx{info, M::method_id, return_code},
-                            to_string(error));
-    } else if (is_transport_error(return_code)) {
-      error = std::make_exception_ptr(Transport_exception(return_code));
-      logger->target->trace(incidents::Method_call_request_err{info, M::method_id, return_code},
-                            to_string(error));
-    } else if (return_code == return_not_available) {
-      error = std::make_exception_ptr(Service_not_available_exception());
-      logger->target->trace(incidents::Method_call_request_err{info, M::method_id, return_code},
-                            to_string(error));
-    } else {
-      error = std::make_exception_ptr(Transport_exception(transport_code_unrecognised));
-      logger->target->trace(
-          incidents::Method_call_response_invalid_code{info, M::method_id, return_code},
-          to_string(error));
-    }
-    promise->set_exception(std::move(error));
-  } catch (const std::exception& failure) {
-    Decode_failure<M>::report(logger, info, return_code, promise, failure.what());
-  }
+  fail(promise, map_error_response(logger, info, M::method_id, return_code,
+                                   &M::GetApplicationErrorExceptionPtr, payload));
 }
 
 // The response handler of one call. It holds its own copies of the port's
@@ -118,7 +91,7 @@ class Response_handler {
     }
     if constexpr (std::is_void_v<Output>) {
       // A method without result: the payload is not looked at.
-      logger_->target->trace(incidents::Method_call_response_rx{info_, M::method_id, return_ok});
+      log_good_response(logger_, info_, M::method_id);
       promise_->set_value();
     } else {
       try {
@@ -127,7 +100,7 @@ class Response_handler {
                                result);
         promise_->set_value(std::move(result));
       } catch (const std::exception& failure) {
-        Decode_failure<M>::report(logger_, info_, return_ok, promise_, failure.what());
+        fail(promise_, decoding_failure(logger_, info_, M::method_id, return_ok, failure.what()));
       }
     }
   }
