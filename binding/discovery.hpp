@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "binding/host_runtime.hpp"
-#include "binding/incidents.hpp"
-#include "binding/log_trace.hpp"
 #include "binding/strand.hpp"
 
 namespace drim::com {
@@ -51,7 +49,25 @@ struct Find_service_handle {
 
 namespace proxy {
 
-namespace incidents = drim::com::cpp_binding::log::incidents;
+using Found_handler = std::function<void(std::vector<vesk::com::runtime::Service_handle>)>;
+
+namespace detail {
+
+// Duration above which the host's guard reports a slow found-service handler.
+inline constexpr std::uint64_t find_service_handler_deadline = 500;
+
+struct Started_search {
+  std::shared_ptr<vesk::com::runtime::Service_finder::Subscription_handle> subscription;
+  std::shared_ptr<Strand> strand;
+};
+
+// Subscribes to the host's finder for the service named `interface_name`; every
+// found list is queued on the search's own strand and handed to the handler on
+// a pool thread, logged and watched by the host's deadline guard.
+Started_search start_search(Found_handler handler, const vesk::com::runtime::Instance_id& instance,
+                            drim::com::log::Generic_logger& logger, const char* interface_name);
+
+}  // namespace detail
 
 // Service discovery for the service class S, whose full interface name is
 // S::interface_name.
@@ -59,70 +75,25 @@ template <typename S>
 class Proxy_impl {
  public:
   using Handle_type = vesk::com::runtime::Service_handle;
-  using Handler = std::function<void(std::vector<Handle_type>)>;
+  using Handler = Found_handler;
 
-  // Duration above which the host's guard reports a slow found-service handler.
-  static constexpr std::uint64_t handler_deadline = 500;
+  static constexpr std::uint64_t handler_deadline = detail::find_service_handler_deadline;
 
-  // Subscribes to the host's finder; every found list is queued on the search's
-  // own strand and handed to the handler on a pool thread.
   static Find_service_handle start_find_service(Handler handler,
                                                 const vesk::com::runtime::Instance_id& instance,
                                                 drim::com::log::Generic_logger& logger) {
-    Search_context context{std::move(handler), instance.id, &logger};
-
-    static_thread_pool* pool = nullptr;
-    {
-      auto factory = runtime::Component_singleton::get_thread_pool_factory();
-      pool = factory->get_thread_pool(0);
-    }
-    auto strand = std::make_shared<Strand>(pool);
-
-    std::shared_ptr<vesk::com::runtime::Service_finder::Subscription_handle> subscription;
-    {
-      auto finder = runtime::Component_singleton::get_service_finder();
-      vesk::com::runtime::Service_finder::Callback callback =
-          [strand, context](std::vector<vesk::com::runtime::Service_handle> handles) {
-            strand->internal_post([context, found = std::move(handles)]() mutable {
-              run_handler(context, std::move(found));
-            });
-            return true;
-          };
-      subscription = finder->find_service(std::move(callback), std::string(S::interface_name), instance);
-    }
-    return make_find_service_handle(std::move(subscription), std::move(strand));
+    detail::Started_search search =
+        detail::start_search(std::move(handler), instance, logger, S::interface_name);
+    return make_find_service_handle(std::move(search.subscription), std::move(search.strand));
   }
 
+  // The searches of one service are numbered 0, 1, 2, ...
   static Find_service_handle make_find_service_handle(
       std::shared_ptr<vesk::com::runtime::Service_finder::Subscription_handle>&& subscription,
       std::shared_ptr<Strand>&& strand) {
     static std::atomic<std::uint32_t> find_service_handle_id{0};
     return Find_service_handle{find_service_handle_id.fetch_add(1), std::move(subscription),
                                std::move(strand)};
-  }
-
- private:
-  struct Search_context {
-    Handler handler;
-    std::string instance;
-    drim::com::log::Generic_logger* logger;
-  };
-
-  // The strand task of one found list.
-  static void run_handler(const Search_context& context,
-                          std::vector<vesk::com::runtime::Service_handle> found) {
-    const Service_info info{vesk::com::runtime::Service_id{S::interface_name},
-                            vesk::com::runtime::Instance_id{context.instance}};
-    const drim::com::log::target::Dlt* target = context.logger->target;
-    target->trace(incidents::Find_service_result{info}, found);
-
-    std::vector<Handle_type> handles(found.begin(), found.end());
-    Deadline_guard guard(handler_deadline, [target, &info](std::uint64_t time) {
-      target->trace(incidents::Find_service_handler_performance{info, time});
-    });
-    apply_callout_with_on_exception(
-        context.handler, [target, &info] { target->trace(incidents::Find_service_handler_exception{info}); },
-        std::move(handles));
   }
 };
 

@@ -20,6 +20,16 @@ namespace drim::com::cpp_binding::proxy {
 
 namespace incidents = drim::com::cpp_binding::log::incidents;
 
+namespace detail {
+
+// Installs the cleanup of one call into the State its caller's future shares;
+// the callback it replaces is destroyed while the State's lock is held.
+void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
+                     Rport::Call_future call_future, incidents::Method_call_request_cancelled&& incident,
+                     const drim::com::log::Generic_logger* logger);
+
+}  // namespace detail
+
 // The base of every method implementation: the port of the proxy that owns it.
 class Method_impl_base {
  public:
@@ -35,20 +45,8 @@ class Method_impl_base {
   template <typename PromisePtr>
   void add_cleanup(const PromisePtr& promise, Rport::Call_future call_future,
                    incidents::Method_call_request_cancelled&& incident) const {
-    auto holder = std::make_shared<Rport::Call_future>(std::move(call_future));
-    std::function<void()> cleanup = [holder, incident = std::move(incident),
-                                     logger = static_cast<const drim::com::log::Generic_logger*>(port->logger)] {
-      if (!holder->is_ready()) {
-        logger->target->trace(incident);
-      }
-    };
-    const auto& state = promise->shared_state();
-    if (!state) {
-      throw std::future_error(std::future_errc::no_state);
-    }
-    std::lock_guard<std::mutex> lock(state->mutex);
-    std::swap(state->cleanup, cleanup);
-    cleanup = nullptr;  // the replaced callback goes while the lock is held
+    detail::install_cleanup(promise->shared_state(), std::move(call_future), std::move(incident),
+                            port->logger);
   }
 
   Rport* port;
