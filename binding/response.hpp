@@ -58,14 +58,30 @@ void fail(const PromisePtr& promise, std::exception_ptr error) noexcept {
   }
 }
 
+// The error of an undecodable answer; when memory is too short even for that,
+// the allocation failure itself, so the caller still learns that the call failed.
+inline std::exception_ptr undecodable_answer() noexcept {
+  try {
+    return std::make_exception_ptr(Transport_exception(transport_code_unrecognised));
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+// Reached from the handlers of failures that may themselves be a lack of
+// memory: a record that cannot be built (its copy of the port's identity) is
+// dropped like any message that cannot be built.
 template <typename M>
 struct Decode_failure {
   template <typename PromisePtr>
   static void report(const drim::com::log::Generic_logger* logger, const Service_info& info,
                      std::uint8_t return_code, const PromisePtr& promise, const char* what) noexcept {
-    logger->target->trace(incidents::Method_call_deserializer_exception{info, M::method_id, return_code},
-                          what);
-    fail(promise, std::make_exception_ptr(Transport_exception(transport_code_unrecognised)));
+    try {
+      logger->target->trace(
+          incidents::Method_call_deserializer_exception{info, M::method_id, return_code}, what);
+    } catch (...) {
+    }
+    fail(promise, undecodable_answer());
   }
 };
 
@@ -117,8 +133,12 @@ class Response_handler {
       return;
     }
     if constexpr (std::is_void_v<Output>) {
-      // A method without result: the payload is not looked at.
-      logger_->target->trace(incidents::Method_call_response_rx{info_, M::method_id, return_ok});
+      // A method without result: the payload is not looked at. A record that
+      // cannot be built is dropped; nothing goes back into the host's thread.
+      try {
+        logger_->target->trace(incidents::Method_call_response_rx{info_, M::method_id, return_ok});
+      } catch (...) {
+      }
       promise_->set_value();
     } else {
       try {
