@@ -24,11 +24,22 @@ void run_handler(const Search_context& context, std::vector<vesk::com::runtime::
   target->trace(incidents::Find_service_result{info}, found);
 
   std::vector<vesk::com::runtime::Service_handle> handles(found.begin(), found.end());
+  // The records copy the search's identity; one that cannot be allocated is
+  // dropped like any message that cannot be built.
   Deadline_guard guard(find_service_handler_deadline, [target, &info](std::uint64_t time) {
-    target->trace(incidents::Find_service_handler_performance{info, time});
+    try {
+      target->trace(incidents::Find_service_handler_performance{info, time});
+    } catch (...) {
+    }
   });
   apply_callout_with_on_exception(
-      context.handler, [target, &info] { target->trace(incidents::Find_service_handler_exception{info}); },
+      context.handler,
+      [target, &info] {
+        try {
+          target->trace(incidents::Find_service_handler_exception{info});
+        } catch (...) {
+        }
+      },
       std::move(handles));
 }
 

@@ -27,7 +27,15 @@ std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payl
 std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger, const Service_info& info,
                                     std::uint16_t method_id, std::uint8_t return_code,
                                     const char* what) noexcept {
-  logger->target->trace(incidents::Method_call_deserializer_exception{info, method_id, return_code}, what);
+  // The record holds a copy of the port's identity; when even that cannot be
+  // allocated the record is dropped like any message that cannot be built.
+  try {
+    logger->target->trace(incidents::Method_call_deserializer_exception{info, method_id, return_code},
+                          what);
+  } catch (...) {
+  }
+  // When memory is too short even for the transport error, the allocation
+  // failure itself tells the caller that the call failed.
   try {
     return std::make_exception_ptr(Transport_exception(transport_code_unrecognised));
   } catch (...) {
@@ -37,7 +45,11 @@ std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger
 
 void log_good_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
                        std::uint16_t method_id) noexcept {
-  logger->target->trace(incidents::Method_call_response_rx{info, method_id, return_ok});
+  try {
+    logger->target->trace(incidents::Method_call_response_rx{info, method_id, return_ok});
+  } catch (...) {
+    // A record that cannot be built is dropped; nothing goes back into the host's thread.
+  }
 }
 
 std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger, const Service_info& info,

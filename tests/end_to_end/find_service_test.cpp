@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,35 @@ TEST_F(Find_service_through_plugin, StopWaitsForTheHandlerThatIsRunning) {
     stop.join();
     pool_thread.join();
     EXPECT_EQ(platform::live_ports(), 1u);
+  });
+}
+
+// The strand task of the first list calls stop while it is still running: on
+// the strand's own thread the stop must not wait for that very task.
+TEST_F(Find_service_through_plugin, StopOnTheHandlersOwnThreadReturnsWithoutWaiting) {
+  with_watchdog([] {
+    auto extension = construct_did();
+    extension->start_find_service("1");
+    // The guard reports every handler from its task; only that report is
+    // written, so the stop inside it writes nothing while the sink is busy.
+    platform::set_log_threshold(ara::log::LogLevel::kWarn);
+    platform::force_deadline_overrun(600);
+    int stops = 0;
+    platform::Log_sink::set_observer([&](const platform::Log_record& record) {
+      if (record.text.find("Find_service_handler_performance") != std::string::npos) {
+        extension->stop_find_service();
+        ++stops;
+      }
+    });
+    EXPECT_EQ(found({handle("A")}), 1u);
+    EXPECT_EQ(found({handle("B")}), 1u);  // dropped: the stop took effect
+    platform::Log_sink::set_observer(nullptr);
+    platform::force_deadline_overrun(std::nullopt);
+    EXPECT_EQ(stops, 1);
+
+    Record response;
+    EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+    EXPECT_EQ(platform::received_calls().back().instance, "A");
   });
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "diag_platform/log_sink.hpp"
+#include "diag_platform/runtime_control.hpp"
 #include "entry/catalogue.hpp"
 #include "entry/catalogue_select.hpp"
 #include "host/type_name.hpp"
@@ -268,6 +270,39 @@ TEST_F(Tables, IdentifiersOfTheOtherKindYieldNull) {
   EXPECT_EQ(plugin.construct_extension_rid(0x0102), nullptr);
   EXPECT_EQ(plugin.construct_extension_did(0x0000), nullptr);
   EXPECT_EQ(plugin.construct_extension_did(0xFFFF), nullptr);
+}
+
+// Every call builds an object of its own, and one that never searched touches
+// nothing of the host, neither while it lives nor when it goes.
+TEST_F(Tables, EachCallBuildsItsOwnObjectThatReleasesOnlyItself) {
+  diag::platform::reset_runtime();
+  diag::platform::Log_sink::clear();
+  auto* first_did = plugin.construct_extension_did(0x0102);
+  auto* second_did = plugin.construct_extension_did(0x0102);
+  auto* first_rid = plugin.construct_extension_rid(0x0300);
+  auto* second_rid = plugin.construct_extension_rid(0x0300);
+  ASSERT_NE(first_did, nullptr);
+  ASSERT_NE(first_rid, nullptr);
+  EXPECT_NE(first_did, second_did);
+  EXPECT_NE(first_rid, second_rid);
+
+  plugin.destroy_extension_did(first_did);
+  plugin.destroy_extension_rid(first_rid);
+  // The twins are untouched by that: without a service they reject and append nothing.
+  std::vector<std::uint8_t> response{0xAA};
+  std::vector<std::uint8_t> request{0x01, 0x02, 0x03};
+  EXPECT_EQ(second_did->read({}, response), drim::dm::types::UDSResponseCodeType::kGeneralReject);
+  EXPECT_EQ(second_rid->start(request, {}, response),
+            drim::dm::types::UDSResponseCodeType::kGeneralReject);
+  EXPECT_EQ(response, (std::vector<std::uint8_t>{0xAA}));
+  plugin.destroy_extension_did(second_did);
+  plugin.destroy_extension_rid(second_rid);
+
+  EXPECT_TRUE(diag::platform::find_requests().empty());
+  EXPECT_EQ(diag::platform::live_subscriptions(), 0u);
+  EXPECT_EQ(diag::platform::queued_pool_tasks(), 0u);
+  EXPECT_TRUE(diag::platform::received_calls().empty());
+  EXPECT_TRUE(diag::platform::Log_sink::records().empty());
 }
 
 TEST_F(Tables, DestroyOfNullIsANoOp) {

@@ -14,6 +14,7 @@
 
 #include "ara/log/logging.hpp"
 #include "binding/errors.hpp"
+#include "binding/host_runtime.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
@@ -96,6 +97,33 @@ std::string outcome_of(Future& future) {
 inline std::string broken_promise() {
   return "future_error " + std::to_string(static_cast<int>(std::future_errc::broken_promise));
 }
+
+// A port that keeps the handler of its last call, so the test decides what the
+// host answers; its call future becomes ready when the test answers.
+class Handler_keeping_port : public drim::com::cpp_binding::proxy::Rport {
+ public:
+  Handler_keeping_port() : Rport(found_handle(), drim::com::cpp_binding::two_methods) {}
+
+  Call_future call_method(std::uint16_t /*method_id*/,
+                          vesk::com::runtime::Serialized_payload /*request*/,
+                          Response_handler handler) override {
+    handler_ = std::move(handler);
+    call_promise_ =
+        std::make_shared<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>();
+    return call_promise_->get_future();
+  }
+
+  void answer(std::uint8_t return_code, vesk::com::runtime::Serialized_payload payload) {
+    call_promise_->set_value(nullptr);
+    Response_handler handler = std::move(handler_);
+    handler(return_code, std::move(payload));
+  }
+
+ private:
+  Response_handler handler_;
+  std::shared_ptr<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>
+      call_promise_;
+};
 
 // A clean runtime stand-in with every level logged; a proxy of 0x0102 on demand.
 class Call_fixture : public ::testing::Test {

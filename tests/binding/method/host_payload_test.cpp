@@ -18,34 +18,7 @@
 namespace {
 
 using namespace call_test;
-using drim::com::cpp_binding::proxy::Rport;
 using vesk::com::runtime::Serialized_payload;
-
-// A port that keeps the handler of its last call, so the test decides what the
-// host answers; its call future becomes ready when the test answers.
-class Handler_keeping_port : public Rport {
- public:
-  Handler_keeping_port() : Rport(found_handle(), drim::com::cpp_binding::two_methods) {}
-
-  Call_future call_method(std::uint16_t /*method_id*/, Serialized_payload /*request*/,
-                          Response_handler handler) override {
-    handler_ = std::move(handler);
-    call_promise_ =
-        std::make_shared<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>();
-    return call_promise_->get_future();
-  }
-
-  void answer(std::uint8_t return_code, Serialized_payload payload) {
-    call_promise_->set_value(nullptr);
-    Response_handler handler = std::move(handler_);
-    handler(return_code, std::move(payload));
-  }
-
- private:
-  Response_handler handler_;
-  std::shared_ptr<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>
-      call_promise_;
-};
 
 // A payload without buffer whose range lies in the unmapped first page: any
 // read through it crashes.

@@ -281,7 +281,7 @@ TEST(VectorRead, LengthFieldAgainstBytesLeft) {
 }
 
 // A wire length is an ordinary count: no value of it means "up to the end".
-TEST(VectorRead, NoLengthValueReadsToTheEnd) {
+TEST(VectorRead, TheLargestLengthIsAnOrdinaryCountNotReadToTheEnd) {
   const Bytes bytes{1, 2, 3};
   constexpr auto largest = std::numeric_limits<std::size_t>::max();
   {
