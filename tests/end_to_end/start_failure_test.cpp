@@ -7,6 +7,7 @@
 
 #include "binding/discovery.hpp"
 #include "tests/end_to_end/loaded_extension.hpp"
+#include "tests/support/replaced_allocation.hpp"
 
 // Allocation failure on demand, for the whole program and so for the loaded
 // plug-in too: when armed on a thread, the next allocation of exactly the armed
@@ -16,47 +17,16 @@ namespace {
 thread_local std::size_t failing_size = 0;
 thread_local bool failed = false;
 
-void* allocate(std::size_t size) {
+}  // namespace
+
+void* diag::test::allocate(std::size_t size) {
   if (failing_size != 0 && size == failing_size) {
     failing_size = 0;
     failed = true;
     throw std::bad_alloc();
   }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
+  return allocate_from_heap(size);
 }
-
-}  // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that through
-// the replaced operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace e2e {
 namespace {

@@ -20,7 +20,7 @@ namespace {
 using namespace result_codec;
 using Block_versions =
     zel::services::diag::d_f1ab::DataIdentifier_ZelLogicalSoftwareBlockVersion::Read::Output;
-using Specification_versions =
+using Technical_versions =
     zel::services::diag::d_f1b4::DataIdentifier_TechnicalSpecificationsVersion::Read::Output;
 using Software_version =
     zel::services::diag::d_f189::DataIdentifier_ZelApplicationSoftwareVersionNumber::Read::Output;
@@ -73,19 +73,19 @@ TEST(BlockVersionsResult, LoggedObjectListsItsKeysInByteOrderEachWithItsOwnValue
   }
 }
 
-TEST(SpecificationVersionsResult, TakesTheFirst26BytesAndLogsThemInKeyOrder) {
+TEST(TechnicalVersionsResult, TakesTheFirst26BytesAndLogsThemInKeyOrder) {
   Bytes good;
   for (int k = 1; k <= 26; ++k) {
     good.push_back(static_cast<std::uint8_t>(k == 26 ? 0xFF : k));
   }
-  const auto output = decoded<Specification_versions>(good);
+  const auto output = decoded<Technical_versions>(good);
   EXPECT_EQ(record_of(output), good);
 
   Bytes longer = good;
   append(longer, Bytes(14, 0x77));
-  EXPECT_EQ(record_of(decoded<Specification_versions>(longer)), good);
-  EXPECT_EQ(decode_failure<Specification_versions>(cut(good, 25)), read_beyond_end);
-  EXPECT_EQ(decode_failure<Specification_versions>({}), read_beyond_end);
+  EXPECT_EQ(record_of(decoded<Technical_versions>(longer)), good);
+  EXPECT_EQ(decode_failure<Technical_versions>(cut(good, 25)), read_beyond_end);
+  EXPECT_EQ(decode_failure<Technical_versions>({}), read_beyond_end);
 
   const std::string text = json_of(output);
   EXPECT_EQ(key_positions(text),

@@ -9,6 +9,8 @@
 
 #include "call_fixture.hpp"
 
+#include "tests/support/replaced_allocation.hpp"
+
 // Answers that arrive while memory is exhausted on the host's thread: the
 // response handler lets nothing out into that thread, and the caller still
 // learns what became of its call.
@@ -17,45 +19,14 @@ namespace {
 // While set on a thread, every allocation on that thread fails.
 thread_local bool exhausted = false;
 
-void* allocate(std::size_t size) {
+}  // namespace
+
+void* diag::test::allocate(std::size_t size) {
   if (exhausted) {
     throw std::bad_alloc();
   }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
+  return allocate_from_heap(size);
 }
-
-}  // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that through
-// the replaced operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
