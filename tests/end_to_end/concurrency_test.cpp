@@ -110,22 +110,17 @@ TEST_F(Concurrency_through_plugin, HandlersReplaceTheProxyWhileReadsAndCancelsRu
 // when the host destroys the extension, which has not stopped its search.
 TEST_F(Concurrency_through_plugin, DestroyWithoutStopWaitsForTheRunningAndTheQueuedHandler) {
   with_watchdog([] {
-    auto extension = construct_did();
-    extension->start_find_service("1");
-    Handler_gate gate;
-    platform::report_found(service_name, {handle("A")});
-    Call_in_thread pool_thread([] { platform::run_pending_tasks(); });
-    gate.wait_until_held();
+    Held_first_handler held;
     platform::report_found(service_name, {handle("B")});  // queued on the busy strand
 
-    Call_in_thread destroy([&] { extension.reset(); });
+    Call_in_thread destroy([&] { held.extension.reset(); });
     EXPECT_FALSE(destroy.done_within(50ms));
     EXPECT_EQ(platform::live_subscriptions(), 1u);
     EXPECT_EQ(platform::live_ports(), 1u);
-    gate.open();
+    held.gate.open();
     destroy.join();
-    pool_thread.join();
-    EXPECT_EQ(gate.handled(), 2u);  // the queued handler ran before the extension went
+    held.pool_thread.join();
+    EXPECT_EQ(held.gate.handled(), 2u);  // the queued handler ran before the extension went
     EXPECT_EQ(platform::live_ports(), 0u);
     EXPECT_EQ(platform::live_subscriptions(), 0u);
     EXPECT_EQ(platform::report_found(service_name, {handle("C")}), 0u);

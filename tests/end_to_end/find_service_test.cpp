@@ -188,18 +188,13 @@ TEST_F(Find_service_through_plugin, AListReportedWhileTheHostStartsTheSearchIsHa
 // host calls the operation on another thread.
 TEST_F(Find_service_through_plugin, StopWaitsForTheHandlerThatIsRunning) {
   with_watchdog([] {
-    auto extension = construct_did();
-    extension->start_find_service("1");
-    Handler_gate gate;
-    platform::report_found(service_name, {handle("A")});
-    Call_in_thread pool_thread([] { platform::run_pending_tasks(); });
-    gate.wait_until_held();
+    Held_first_handler held;
 
-    Call_in_thread stop([&] { extension->stop_find_service(); });
+    Call_in_thread stop([&] { held.extension->stop_find_service(); });
     EXPECT_FALSE(stop.done_within(50ms));
-    gate.open();
+    held.gate.open();
     stop.join();
-    pool_thread.join();
+    held.pool_thread.join();
     EXPECT_EQ(platform::live_ports(), 1u);
   });
 }
@@ -237,23 +232,18 @@ TEST_F(Find_service_through_plugin, StopOnTheHandlersOwnThreadReturnsWithoutWait
 // strand has finished the handler, which then runs with its search gone.
 TEST_F(Find_service_through_plugin, ASecondStartReleasesTheFirstSearchOnlyAfterItsHandlerHasRun) {
   with_watchdog([] {
-    auto extension = construct_did();
-    extension->start_find_service("1");
-    Handler_gate gate;
-    platform::report_found(service_name, {handle("A")});
-    Call_in_thread pool_thread([] { platform::run_pending_tasks(); });
-    gate.wait_until_held();
+    Held_first_handler held;
 
-    Call_in_thread restart([&] { extension->start_find_service("2"); });
+    Call_in_thread restart([&] { held.extension->start_find_service("2"); });
     EXPECT_FALSE(restart.done_within(50ms));
     EXPECT_EQ(platform::live_subscriptions(), 2u);  // the first search is still held
-    gate.open();
+    held.gate.open();
     restart.join();
-    pool_thread.join();
+    held.pool_thread.join();
     EXPECT_EQ(platform::live_subscriptions(), 1u);
     EXPECT_EQ(platform::report_found(service_name, {handle("B")}), 1u);
     EXPECT_EQ(platform::run_pending_tasks(), 1u);
-    EXPECT_EQ(gate.handled(), 2u);
+    EXPECT_EQ(held.gate.handled(), 2u);
   });
 }
 

@@ -205,6 +205,22 @@ class Call_in_thread {
   std::thread thread_;
 };
 
+// An extension whose search's first found-service handler (for the list {A})
+// is held at its end on a pool thread until gate.open(); pool_thread runs the
+// pool. Open the gate and join the threads before it goes.
+struct Held_first_handler {
+  Held_first_handler() { gate.wait_until_held(); }
+
+  Did_extension extension = [] {
+    Did_extension started = construct_did();
+    started->start_find_service("1");
+    return started;
+  }();
+  Handler_gate gate;
+  std::size_t reported = platform::report_found(service_name, {handle("A")});
+  Call_in_thread pool_thread{[] { platform::run_pending_tasks(); }};
+};
+
 // Every test starts from the stand-in's defaults with a manual pool (found
 // lists are handled exactly when the test runs the pool), every level logged,
 // nothing recorded, and a service that answers every call with return code 0
