@@ -12,39 +12,18 @@
 #include <vector>
 
 #include "binding/incident_json.hpp"
+#include "binding/members.hpp"
 #include "binding/runtime_types.hpp"
 
-// JSON of the extra data that goes with an incident: method arguments, method
-// results, texts and found handles, each under a positioned key made of its
-// position counted from 1 (no leading zeros), an underscore and a type word.
-// Objects are keyed in ascending byte order, so "10_uint8" sorts before "1_uint8".
+// The one JSON writer of the incident messages: the extra data that goes with
+// an incident (method arguments, method results, texts and found handles),
+// each under a positioned key made of its position counted from 1 (no leading
+// zeros), an underscore and a type word. Objects are keyed in ascending byte
+// order, so "10_uint8" sorts before "1_uint8". The words of the member kinds
+// come from binding/members.hpp.
 namespace drim::com::json::serialization {
 
 namespace detail {
-
-template <typename T>
-struct Byte_array : std::false_type {};
-template <std::size_t N>
-struct Byte_array<std::array<std::uint8_t, N>> : std::true_type {};
-
-// The types a member of a method result may have, with their words.
-template <typename T>
-constexpr const char* member_word() {
-  if constexpr (std::is_same_v<T, std::uint8_t>) {
-    return "uint8";
-  } else if constexpr (std::is_same_v<T, std::uint16_t>) {
-    return "uint16";
-  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
-    return "uint32";
-  } else if constexpr (Byte_array<T>::value) {
-    return "array";
-  } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
-    return "vector";
-  } else {
-    static_assert(!std::is_same_v<T, T>, "no JSON word for this member type");
-    return "";
-  }
-}
 
 inline std::string positioned_key(const std::string& number, const char* word) {
   std::string key;
@@ -55,20 +34,29 @@ inline std::string positioned_key(const std::string& number, const char* word) {
   return key;
 }
 
+// The JSON value of one single member: a number, or an array of the bytes.
+nlohmann::json member_value(const members::Leaf_view& leaf);
+
 }  // namespace detail
 
 // Visitor that turns a method result into an object, one positioned key per
-// member in the order the result's `visit` hands them over.
+// member in the order the result's `visit` hands them over; a run gives one
+// key per item. The words and values come from the member kinds.
 struct Json_serializer {
   nlohmann::json json;
   std::uint64_t counter{1};
 
   template <typename T>
   void operator()(const T& member) {
-    constexpr const char* word = detail::member_word<T>();
-    json[detail::positioned_key(std::to_string(counter), word)] = member;
-    ++counter;
+    if constexpr (members::kind_of<T> == members::Kind::run) {
+      members::for_each_leaf(*this, member);
+    } else {
+      put(members::view_of(member));
+    }
   }
+
+  // Sets the next positioned key to one single member.
+  void put(const members::Leaf_view& leaf);
 };
 
 namespace detail {
@@ -89,21 +77,16 @@ template <typename T>
 constexpr bool is_c_text =
     std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
 
-// The word of one datum under "2_data".
+using Handles = std::vector<vesk::com::runtime::Service_handle>;
+
+// The word of one datum under "2_data" that is not a member kind.
 template <typename T>
 constexpr const char* data_word() {
   if constexpr (std::is_same_v<T, std::string> || is_c_text<T>) {
     return "string";
   } else if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) {
     return "map";
-  } else if constexpr (std::is_same_v<T, std::uint8_t>) {
-    return "uint8";
-  } else if constexpr (std::is_same_v<T, std::uint16_t>) {
-    return "uint16";
-  } else if constexpr (Byte_array<T>::value) {
-    return "array";
-  } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>> ||
-                       std::is_same_v<T, std::vector<vesk::com::runtime::Service_handle>>) {
+  } else if constexpr (std::is_same_v<T, Handles>) {
     return "vector";
   } else if constexpr (Visitable<T>::value) {
     return "generated_type";
@@ -113,18 +96,16 @@ constexpr const char* data_word() {
   }
 }
 
-// The JSON value of one datum under "2_data".
+nlohmann::json handles_value(const Handles& handles);
+
+// The JSON value of one datum under "2_data" that is not a member kind.
 template <typename T>
 nlohmann::json data_value(const T& value) {
   if constexpr (is_c_text<T>) {
     const char* text = value;
     return nlohmann::json(text != nullptr ? text : "");
-  } else if constexpr (std::is_same_v<T, std::vector<vesk::com::runtime::Service_handle>>) {
-    nlohmann::json handles = nlohmann::json::array();
-    for (const auto& handle : value) {
-      handles.push_back(handle);
-    }
-    return handles;
+  } else if constexpr (std::is_same_v<T, Handles>) {
+    return handles_value(value);
   } else if constexpr (Visitable<T>::value) {
     Json_serializer serializer;
     value.visit(serializer);
@@ -139,51 +120,43 @@ nlohmann::json data_value(const T& value) {
 struct Serialization_helper {
   std::uint32_t counter{1};
 
-  // Sets one positioned key of `data` to the JSON of `value`. When `padding` is
-  // longer than the position's digits, the key's number is the padding with its
-  // last characters replaced by the digits ("000" and position 7 give "007").
+  // Sets one positioned key of `data` to the JSON of `value` (a run of
+  // arguments takes one key per item). When `padding` is longer than the
+  // position's digits, the key's number is the padding with its last
+  // characters replaced by the digits ("000" and position 7 give "007").
   template <typename T>
   void serialize_args_impl(nlohmann::json& data, const std::string& padding, const T& value) {
     using Value = Datum<T>;
-    constexpr const char* word = data_word<Value>();
-    std::string number = std::to_string(counter);
-    if (padding.size() > number.size()) {
-      number = padding.substr(0, padding.size() - number.size()) + number;
+    if constexpr (members::kind_of<Value> == members::Kind::run) {
+      for (const auto& item : value.items) {
+        serialize_args_impl(data, padding, item);
+      }
+    } else if constexpr (members::is_leaf<Value>) {
+      put(data, padding, members::word<Value>(), member_value(members::view_of(value)));
+    } else {
+      put(data, padding, data_word<Value>(), data_value<Value>(value));
     }
-    data[positioned_key(number, word)] = data_value<Value>(value);
-    ++counter;
   }
 
   // Adds each argument in order under the "2_data" member of `message`,
   // creating that member on the first one; with no argument nothing is added.
   template <typename... Args>
   void serialize_additional_args(nlohmann::json& message, Args&&... args) {
-    (add_datum(message, args), ...);
+    (serialize_args_impl(data_of(message), std::string(), args), ...);
   }
 
- private:
-  template <typename T>
-  void add_datum(nlohmann::json& message, const T& value) {
-    if (!message.contains("2_data")) {
-      message["2_data"] = nlohmann::json::object();
-    }
-    serialize_args_impl(message["2_data"], std::string(), value);
-  }
+  // Sets the next positioned key of `data`, with this word, to `value`.
+  void put(nlohmann::json& data, const std::string& padding, const char* word,
+           nlohmann::json value);
+
+  // The "2_data" object of a message, created when absent.
+  static nlohmann::json& data_of(nlohmann::json& message);
 };
 
 // The message text: compact JSON with ASCII escaping off and strict UTF-8
 // handling. When dumping fails, the exception's text replaces the whole message
 // (empty when it has none); an exception not derived from std::exception passes.
-inline std::string get_json_dump(const nlohmann::json& j) {
-  std::string text;
-  try {
-    text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-  } catch (const std::exception& error) {
-    const char* what = error.what();
-    return what != nullptr ? std::string(what) : std::string();
-  }
-  return text;
-}
+std::string get_json_dump(const nlohmann::json& j);
 
 }  // namespace detail
 }  // namespace drim::com::json::serialization

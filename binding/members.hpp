@@ -1,95 +1,198 @@
 #pragma once
 
-// Member visitor of a generated record (a method result or argument list):
-// DIAG_MEMBERS(member_1, member_2, ...) inside the record gives it `visit`,
-// which calls the visitor once per member in declaration order.
-namespace drim::com::detail {
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+// The kinds of member a record may hold (a method result, or the Start
+// arguments of a routine), in one place. The SOME/IP codec, the UDS record
+// writer, the incident JSON, the Start-argument reader and the request log all
+// take their rules from this list:
+//
+//   kind          C++ type                      JSON word
+//   uint8         std::uint8_t                  "uint8"
+//   uint16        std::uint16_t                 "uint16"
+//   uint32        std::uint32_t                 "uint32"
+//   byte array    std::array<std::uint8_t, N>   "array"
+//   byte vector   std::vector<std::uint8_t>     "vector"
+//   run           Run<T, N>: N consecutive members of one of the kinds above
+//
+// A run stands for N members of its own, at N consecutive positions: every
+// codec hands its items over one by one, as if they were declared one by one.
+namespace drim::com::members {
+
+template <typename T, std::size_t N>
+struct Run {
+  std::array<T, N> items{};
+};
+
+enum class Kind { uint8, uint16, uint32, byte_array, byte_vector, run, unsupported };
+
+namespace detail {
+template <typename T>
+struct kind_of : std::integral_constant<Kind, Kind::unsupported> {};
+template <>
+struct kind_of<std::uint8_t> : std::integral_constant<Kind, Kind::uint8> {};
+template <>
+struct kind_of<std::uint16_t> : std::integral_constant<Kind, Kind::uint16> {};
+template <>
+struct kind_of<std::uint32_t> : std::integral_constant<Kind, Kind::uint32> {};
+template <std::size_t N>
+struct kind_of<std::array<std::uint8_t, N>> : std::integral_constant<Kind, Kind::byte_array> {};
+template <>
+struct kind_of<std::vector<std::uint8_t>> : std::integral_constant<Kind, Kind::byte_vector> {};
+template <typename T, std::size_t N>
+struct kind_of<Run<T, N>>
+    : std::integral_constant<Kind, (N > 0 && kind_of<T>::value != Kind::unsupported &&
+                                    kind_of<T>::value != Kind::run)
+                                       ? Kind::run
+                                       : Kind::unsupported> {};
+}  // namespace detail
+
+template <typename T>
+inline constexpr Kind kind_of =
+    detail::kind_of<std::remove_cv_t<std::remove_reference_t<T>>>::value;
+
+template <typename T>
+inline constexpr bool is_member = kind_of<T> != Kind::unsupported;
+
+// A single member (not a run).
+template <typename T>
+inline constexpr bool is_leaf = is_member<T>&& kind_of<T> != Kind::run;
+
+template <typename T>
+inline constexpr bool is_integer =
+    kind_of<T> == Kind::uint8 || kind_of<T> == Kind::uint16 || kind_of<T> == Kind::uint32;
+
+template <typename T>
+inline constexpr bool is_bytes = kind_of<T> == Kind::byte_array || kind_of<T> == Kind::byte_vector;
+
+// The JSON word of a single member.
+template <typename T>
+constexpr const char* word() {
+  constexpr Kind kind = kind_of<T>;
+  static_assert(kind != Kind::run && kind != Kind::unsupported, "a run has no word of its own");
+  if constexpr (kind == Kind::uint8) {
+    return "uint8";
+  } else if constexpr (kind == Kind::uint16) {
+    return "uint16";
+  } else if constexpr (kind == Kind::uint32) {
+    return "uint32";
+  } else if constexpr (kind == Kind::byte_array) {
+    return "array";
+  } else {
+    return "vector";
+  }
+}
+
+// A read-only view of one single member, for the parts of the codecs that are
+// compiled once rather than for every member type.
+struct Leaf_view {
+  Kind kind;
+  const char* word;
+  std::uint32_t number;      // integers
+  const std::uint8_t* data;  // byte arrays and vectors
+  std::size_t size;
+};
+
+template <typename T>
+Leaf_view view_of(const T& leaf) noexcept {
+  static_assert(is_leaf<T>, "a view is of a single member");
+  if constexpr (is_integer<T>) {
+    return Leaf_view{kind_of<T>, word<T>(), leaf, nullptr, 0};
+  } else {
+    return Leaf_view{kind_of<T>, word<T>(), 0, leaf.data(), leaf.size()};
+  }
+}
+
+// Calls visitor(leaf) once per single member: a run hands over its items in
+// order. Members of unsupported types are skipped here; the declaration of a
+// service rejects them with one readable message (DIAG_CHECK_RECORD).
+template <typename Visitor, typename T>
+void for_each_leaf(Visitor& visitor, T& member) {
+  if constexpr (kind_of<T> == Kind::run) {
+    for (auto& item : member.items) {
+      visitor(item);
+    }
+  } else if constexpr (is_leaf<T>) {
+    visitor(member);
+  }
+}
+
+// Visits every single member of a record (anything with DIAG_MEMBERS), in
+// declaration order, runs flattened.
+template <typename Record, typename Visitor>
+void visit_leaves(Record& record, Visitor& visitor) {
+  auto each = [&visitor](auto& member) { for_each_leaf(visitor, member); };
+  record.visit(each);
+}
+
+// The same over the elements of a tuple (Start arguments).
+template <typename... Ts, typename Visitor>
+void visit_leaves(std::tuple<Ts...>& values, Visitor& visitor) {
+  std::apply([&visitor](Ts&... value) { (for_each_leaf(visitor, value), ...); }, values);
+}
+template <typename... Ts, typename Visitor>
+void visit_leaves(const std::tuple<Ts...>& values, Visitor& visitor) {
+  std::apply([&visitor](const Ts&... value) { (for_each_leaf(visitor, value), ...); }, values);
+}
+
+// Every member type of a list is one of the kinds above.
+template <typename List>
+struct all_members;
+template <typename... Ts>
+struct all_members<std::tuple<Ts...>> : std::bool_constant<(is_member<Ts> && ...)> {};
+
+template <typename T, typename = void>
+struct has_member_types : std::false_type {};
+template <typename T>
+struct has_member_types<T, std::void_t<typename T::member_types>> : std::true_type {};
+
+// A record: declared with DIAG_MEMBERS, every member of a supported kind.
+template <typename T>
+constexpr bool is_record() {
+  if constexpr (has_member_types<T>::value) {
+    return all_members<typename T::member_types>::value;
+  } else {
+    return false;
+  }
+}
+
+// An argument list: a std::tuple whose elements are of supported kinds.
+template <typename T>
+struct is_argument_list : std::false_type {};
+template <typename... Ts>
+struct is_argument_list<std::tuple<Ts...>> : all_members<std::tuple<Ts...>> {};
+
+namespace detail {
 template <typename Visitor, typename... Members>
 void visit_each(Visitor& visitor, Members&... members) {
   (visitor(members), ...);
 }
-}  // namespace drim::com::detail
+}  // namespace detail
 
-#define DIAG_MEMBERS(...)                                        \
-  template <typename Visitor>                                    \
-  void visit(Visitor& visitor) {                                 \
-    ::drim::com::detail::visit_each(visitor, __VA_ARGS__);       \
-  }                                                              \
-  template <typename Visitor>                                    \
-  void visit(Visitor& visitor) const {                           \
-    ::drim::com::detail::visit_each(visitor, __VA_ARGS__);       \
+// The record with no member.
+struct Empty {
+  using member_types = std::tuple<>;
+  template <typename Visitor>
+  void visit(Visitor& /*visitor*/) const {}
+};
+
+}  // namespace drim::com::members
+
+// Inside a record, after its members: DIAG_MEMBERS(member_1, member_2, ...)
+// gives it `visit`, which calls the visitor once per member in declaration
+// order, and the list of its member types that the declaration checks.
+#define DIAG_MEMBERS(...)                                           \
+  using member_types = decltype(std::make_tuple(__VA_ARGS__));      \
+  template <typename Visitor>                                       \
+  void visit(Visitor& visitor) {                                    \
+    ::drim::com::members::detail::visit_each(visitor, __VA_ARGS__); \
+  }                                                                 \
+  template <typename Visitor>                                       \
+  void visit(Visitor& visitor) const {                              \
+    ::drim::com::members::detail::visit_each(visitor, __VA_ARGS__); \
   }
-
-// DIAG_MEMBER_NAMES(N): the names member_1, ..., member_N (N up to 64), for
-// records whose members all have one type.
-#define DIAG_MEMBER_NAMES_1 member_1
-#define DIAG_MEMBER_NAMES_2 DIAG_MEMBER_NAMES_1, member_2
-#define DIAG_MEMBER_NAMES_3 DIAG_MEMBER_NAMES_2, member_3
-#define DIAG_MEMBER_NAMES_4 DIAG_MEMBER_NAMES_3, member_4
-#define DIAG_MEMBER_NAMES_5 DIAG_MEMBER_NAMES_4, member_5
-#define DIAG_MEMBER_NAMES_6 DIAG_MEMBER_NAMES_5, member_6
-#define DIAG_MEMBER_NAMES_7 DIAG_MEMBER_NAMES_6, member_7
-#define DIAG_MEMBER_NAMES_8 DIAG_MEMBER_NAMES_7, member_8
-#define DIAG_MEMBER_NAMES_9 DIAG_MEMBER_NAMES_8, member_9
-#define DIAG_MEMBER_NAMES_10 DIAG_MEMBER_NAMES_9, member_10
-#define DIAG_MEMBER_NAMES_11 DIAG_MEMBER_NAMES_10, member_11
-#define DIAG_MEMBER_NAMES_12 DIAG_MEMBER_NAMES_11, member_12
-#define DIAG_MEMBER_NAMES_13 DIAG_MEMBER_NAMES_12, member_13
-#define DIAG_MEMBER_NAMES_14 DIAG_MEMBER_NAMES_13, member_14
-#define DIAG_MEMBER_NAMES_15 DIAG_MEMBER_NAMES_14, member_15
-#define DIAG_MEMBER_NAMES_16 DIAG_MEMBER_NAMES_15, member_16
-#define DIAG_MEMBER_NAMES_17 DIAG_MEMBER_NAMES_16, member_17
-#define DIAG_MEMBER_NAMES_18 DIAG_MEMBER_NAMES_17, member_18
-#define DIAG_MEMBER_NAMES_19 DIAG_MEMBER_NAMES_18, member_19
-#define DIAG_MEMBER_NAMES_20 DIAG_MEMBER_NAMES_19, member_20
-#define DIAG_MEMBER_NAMES_21 DIAG_MEMBER_NAMES_20, member_21
-#define DIAG_MEMBER_NAMES_22 DIAG_MEMBER_NAMES_21, member_22
-#define DIAG_MEMBER_NAMES_23 DIAG_MEMBER_NAMES_22, member_23
-#define DIAG_MEMBER_NAMES_24 DIAG_MEMBER_NAMES_23, member_24
-#define DIAG_MEMBER_NAMES_25 DIAG_MEMBER_NAMES_24, member_25
-#define DIAG_MEMBER_NAMES_26 DIAG_MEMBER_NAMES_25, member_26
-#define DIAG_MEMBER_NAMES_27 DIAG_MEMBER_NAMES_26, member_27
-#define DIAG_MEMBER_NAMES_28 DIAG_MEMBER_NAMES_27, member_28
-#define DIAG_MEMBER_NAMES_29 DIAG_MEMBER_NAMES_28, member_29
-#define DIAG_MEMBER_NAMES_30 DIAG_MEMBER_NAMES_29, member_30
-#define DIAG_MEMBER_NAMES_31 DIAG_MEMBER_NAMES_30, member_31
-#define DIAG_MEMBER_NAMES_32 DIAG_MEMBER_NAMES_31, member_32
-#define DIAG_MEMBER_NAMES_33 DIAG_MEMBER_NAMES_32, member_33
-#define DIAG_MEMBER_NAMES_34 DIAG_MEMBER_NAMES_33, member_34
-#define DIAG_MEMBER_NAMES_35 DIAG_MEMBER_NAMES_34, member_35
-#define DIAG_MEMBER_NAMES_36 DIAG_MEMBER_NAMES_35, member_36
-#define DIAG_MEMBER_NAMES_37 DIAG_MEMBER_NAMES_36, member_37
-#define DIAG_MEMBER_NAMES_38 DIAG_MEMBER_NAMES_37, member_38
-#define DIAG_MEMBER_NAMES_39 DIAG_MEMBER_NAMES_38, member_39
-#define DIAG_MEMBER_NAMES_40 DIAG_MEMBER_NAMES_39, member_40
-#define DIAG_MEMBER_NAMES_41 DIAG_MEMBER_NAMES_40, member_41
-#define DIAG_MEMBER_NAMES_42 DIAG_MEMBER_NAMES_41, member_42
-#define DIAG_MEMBER_NAMES_43 DIAG_MEMBER_NAMES_42, member_43
-#define DIAG_MEMBER_NAMES_44 DIAG_MEMBER_NAMES_43, member_44
-#define DIAG_MEMBER_NAMES_45 DIAG_MEMBER_NAMES_44, member_45
-#define DIAG_MEMBER_NAMES_46 DIAG_MEMBER_NAMES_45, member_46
-#define DIAG_MEMBER_NAMES_47 DIAG_MEMBER_NAMES_46, member_47
-#define DIAG_MEMBER_NAMES_48 DIAG_MEMBER_NAMES_47, member_48
-#define DIAG_MEMBER_NAMES_49 DIAG_MEMBER_NAMES_48, member_49
-#define DIAG_MEMBER_NAMES_50 DIAG_MEMBER_NAMES_49, member_50
-#define DIAG_MEMBER_NAMES_51 DIAG_MEMBER_NAMES_50, member_51
-#define DIAG_MEMBER_NAMES_52 DIAG_MEMBER_NAMES_51, member_52
-#define DIAG_MEMBER_NAMES_53 DIAG_MEMBER_NAMES_52, member_53
-#define DIAG_MEMBER_NAMES_54 DIAG_MEMBER_NAMES_53, member_54
-#define DIAG_MEMBER_NAMES_55 DIAG_MEMBER_NAMES_54, member_55
-#define DIAG_MEMBER_NAMES_56 DIAG_MEMBER_NAMES_55, member_56
-#define DIAG_MEMBER_NAMES_57 DIAG_MEMBER_NAMES_56, member_57
-#define DIAG_MEMBER_NAMES_58 DIAG_MEMBER_NAMES_57, member_58
-#define DIAG_MEMBER_NAMES_59 DIAG_MEMBER_NAMES_58, member_59
-#define DIAG_MEMBER_NAMES_60 DIAG_MEMBER_NAMES_59, member_60
-#define DIAG_MEMBER_NAMES_61 DIAG_MEMBER_NAMES_60, member_61
-#define DIAG_MEMBER_NAMES_62 DIAG_MEMBER_NAMES_61, member_62
-#define DIAG_MEMBER_NAMES_63 DIAG_MEMBER_NAMES_62, member_63
-#define DIAG_MEMBER_NAMES_64 DIAG_MEMBER_NAMES_63, member_64
-#define DIAG_MEMBER_NAMES(N) DIAG_MEMBER_NAMES_##N
-
-// N members of one type (the arguments after N), member_1 to member_N, with
-// their visitor.
-#define DIAG_UNIFORM_MEMBERS(N, ...)   \
-  __VA_ARGS__ DIAG_MEMBER_NAMES(N);    \
-  DIAG_MEMBERS(DIAG_MEMBER_NAMES(N))

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "binding/members.hpp"
+
 // SOME/IP payload encoding of the service methods: the settings record, the
 // byte-order and length-field primitives, a bounded read buffer, and the writer
 // and reader of every element kind the services exchange (unsigned integers,
@@ -24,9 +26,9 @@ namespace drim::com::someip::serialization {
 // Settings of one service's payloads. Every service uses the same values
 // (`service_serialization_properties`).
 struct Serialization_properties {
-  std::uint64_t reserved;          // 0; read by no operation
-  std::uint32_t wire_byte_order;   // 4321 big-endian, 1234 little-endian
-  std::uint32_t reserved_2;        // 1; read by no operation
+  std::uint64_t reserved;         // 0; read by no operation
+  std::uint32_t wire_byte_order;  // 4321 big-endian, 1234 little-endian
+  std::uint32_t reserved_2;       // 1; read by no operation
   std::uint64_t array_length_field_size;
   std::uint64_t string_length_field_size;
   std::uint64_t struct_length_field_size;
@@ -45,7 +47,8 @@ inline constexpr const char* record_length_too_small =
     "Violation of [PRS_SOMEIP_00900]: Record length given by sender is too small. "
     "This is possibly due to a mismatch between the data models of sender and receiver.";
 inline constexpr const char* size_overflow = "Deserialization detected std::size_t overflow.";
-inline constexpr const char* invalid_end_position = "Deserialization calculated invalid end position.";
+inline constexpr const char* invalid_end_position =
+    "Deserialization calculated invalid end position.";
 inline constexpr const char* length_does_not_fit =
     "Calculated record length does not fit into configured length field";
 inline constexpr const char* invalid_length_field_size = "Invalid value for length field size.";
@@ -303,8 +306,8 @@ class Serializer {
   template <std::size_t N>
   void serialize(const std::array<std::uint8_t, N>& bytes,
                  const Serialization_properties& properties) {
-    serialize_length_field_dispatch(static_cast<std::size_t>(properties.array_length_field_size),
-                                    N, *output_, properties);
+    serialize_length_field_dispatch(static_cast<std::size_t>(properties.array_length_field_size), N,
+                                    *output_, properties);
     output_->insert(output_->end(), bytes.begin(), bytes.end());
   }
 
@@ -416,7 +419,7 @@ class Deserializer : public Read_buffer<std::vector<std::uint8_t>> {
   }
 };
 
-// Visitor writing each member of a generated record by the rule of its kind.
+// Writes one single member by the rule of its kind.
 class Member_encoder {
  public:
   Member_encoder(Serializer& serializer, const Serialization_properties& properties) noexcept
@@ -424,6 +427,7 @@ class Member_encoder {
 
   template <typename T>
   void operator()(const T& member) {
+    static_assert(members::is_leaf<T>, "not a member kind");
     serializer_->serialize(member, *properties_);
   }
 
@@ -432,7 +436,7 @@ class Member_encoder {
   const Serialization_properties* properties_;
 };
 
-// Visitor reading each member of a generated record by the rule of its kind.
+// Reads one single member by the rule of its kind.
 class Member_decoder {
  public:
   Member_decoder(Deserializer& deserializer, const Serialization_properties& properties) noexcept
@@ -440,6 +444,7 @@ class Member_decoder {
 
   template <typename T>
   void operator()(T& member) {
+    static_assert(members::is_leaf<T>, "not a member kind");
     deserializer_->deserialize(member, *properties_);
   }
 
@@ -448,31 +453,27 @@ class Member_decoder {
   const Serialization_properties* properties_;
 };
 
-// Writes the members of a record with `visit` (DIAG_MEMBERS) in declaration order.
+// Writes the members of a record (DIAG_MEMBERS) or the elements of a tuple in
+// declaration order, runs member by member.
 template <typename Record>
-void serialize_members(Serializer& serializer, const Record& record,
-                       const Serialization_properties& properties = service_serialization_properties) {
+void serialize_members(
+    Serializer& serializer, const Record& record,
+    const Serialization_properties& properties = service_serialization_properties) {
   Member_encoder encoder(serializer, properties);
-  record.visit(encoder);
-}
-
-// Writes the elements of a tuple in order.
-template <typename... Ts>
-void serialize_members(Serializer& serializer, const std::tuple<Ts...>& values,
-                       const Serialization_properties& properties = service_serialization_properties) {
-  std::apply([&](const Ts&... value) { serialize_all(serializer, properties, value...); }, values);
+  members::visit_leaves(record, encoder);
 }
 
 // Decodes a generated result from a response payload: the members in declaration
 // order from the first byte, each by the rule of its kind. Bytes after the last
 // member are ignored; any failure throws and no partial result is returned.
 template <typename Output>
-Output decode_result(const std::vector<std::uint8_t>& bytes,
-                     const Serialization_properties& properties = service_serialization_properties) {
+Output decode_result(
+    const std::vector<std::uint8_t>& bytes,
+    const Serialization_properties& properties = service_serialization_properties) {
   Deserializer deserializer(bytes);
   Output output{};
   Member_decoder decoder(deserializer, properties);
-  output.visit(decoder);
+  members::visit_leaves(output, decoder);
   return output;
 }
 

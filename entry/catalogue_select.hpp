@@ -1,13 +1,10 @@
 #pragma once
 
 // Row filters over the catalogue: DIAG_IF_DID_<kind>(...) keeps its argument for
-// data identifiers, DIAG_IF_RID_<kind>(...) for routines, and
-// DIAG_IF_SERVED_<state>(...) for rows whose service is built.
+// data identifiers, DIAG_IF_RID_<kind>(...) for routines.
 #define DIAG_IF_DID_data(...) __VA_ARGS__
 #define DIAG_IF_DID_routine_start(...)
 #define DIAG_IF_DID_routine_full(...)
 #define DIAG_IF_RID_data(...)
 #define DIAG_IF_RID_routine_start(...) __VA_ARGS__
 #define DIAG_IF_RID_routine_full(...) __VA_ARGS__
-#define DIAG_IF_SERVED_served(...) __VA_ARGS__
-#define DIAG_IF_SERVED_pending(...)

@@ -3,24 +3,25 @@
 #include "drim/com/runtime/generator_version.hpp"
 #include "entry/catalogue.hpp"
 #include "entry/catalogue_select.hpp"
+#include "entry/served_catalogue.hpp"
 
 namespace ext = drim::dm::foundation::extension;
 
-// Factories of the built services, one per service translation unit.
-#define DIAG_DECLARE_FACTORY(kind, id, ns, service, state)                        \
-  DIAG_IF_SERVED_##state(namespace zel::services::diag::ns {                      \
-    DIAG_IF_DID_##kind(ext::Extension_data_identifier* make_extension();)          \
-    DIAG_IF_RID_##kind(ext::Extension_routine_control* make_extension();)          \
-  })
-DIAG_CATALOGUE(DIAG_DECLARE_FACTORY)
+// Factories of the declared services, one per generated service unit.
+#define DIAG_DECLARE_FACTORY(kind, id, ns, service)                                  \
+  namespace zel::services::diag::ns {                                                \
+  DIAG_IF_DID_##kind(ext::Extension_data_identifier* make_extension();) DIAG_IF_RID_ \
+      ##kind(ext::Extension_routine_control* make_extension();)                      \
+  }
+DIAG_SERVED_CATALOGUE(DIAG_DECLARE_FACTORY)
 #undef DIAG_DECLARE_FACTORY
 
 namespace {
 
 constexpr char generator_version_text[] = "KSN_UBR-1.4.8-KOBA1-TQ3-040_2";
 
-#define DIAG_DID_ENTRY(kind, id, ns, service, state) DIAG_IF_DID_##kind(id, )
-#define DIAG_RID_ENTRY(kind, id, ns, service, state) DIAG_IF_RID_##kind(id, )
+#define DIAG_DID_ENTRY(kind, id, ns, service) DIAG_IF_DID_##kind(id, )
+#define DIAG_RID_ENTRY(kind, id, ns, service) DIAG_IF_RID_##kind(id, )
 constexpr std::uint16_t did_table[] = {DIAG_CATALOGUE(DIAG_DID_ENTRY)};
 constexpr std::uint16_t rid_table[] = {DIAG_CATALOGUE(DIAG_RID_ENTRY)};
 #undef DIAG_DID_ENTRY
@@ -55,9 +56,9 @@ __attribute__((visibility("default"))) const std::uint16_t* get_rid_info(std::ui
 __attribute__((visibility("default"))) ext::Extension_data_identifier* construct_extension_did(
     std::uint16_t did) {
   switch (did) {
-#define DIAG_DID_CASE(kind, id, ns, service, state) \
-  DIAG_IF_DID_##kind(DIAG_IF_SERVED_##state(case id: return zel::services::diag::ns::make_extension();))
-    DIAG_CATALOGUE(DIAG_DID_CASE)
+#define DIAG_DID_CASE(kind, id, ns, service) \
+  DIAG_IF_DID_##kind(case id : return zel::services::diag::ns::make_extension();)
+    DIAG_SERVED_CATALOGUE(DIAG_DID_CASE)
 #undef DIAG_DID_CASE
     default:
       return nullptr;
@@ -67,9 +68,9 @@ __attribute__((visibility("default"))) ext::Extension_data_identifier* construct
 __attribute__((visibility("default"))) ext::Extension_routine_control* construct_extension_rid(
     std::uint16_t rid) {
   switch (rid) {
-#define DIAG_RID_CASE(kind, id, ns, service, state) \
-  DIAG_IF_RID_##kind(DIAG_IF_SERVED_##state(case id: return zel::services::diag::ns::make_extension();))
-    DIAG_CATALOGUE(DIAG_RID_CASE)
+#define DIAG_RID_CASE(kind, id, ns, service) \
+  DIAG_IF_RID_##kind(case id : return zel::services::diag::ns::make_extension();)
+    DIAG_SERVED_CATALOGUE(DIAG_RID_CASE)
 #undef DIAG_RID_CASE
     default:
       return nullptr;

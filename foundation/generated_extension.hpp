@@ -48,24 +48,28 @@ void append_result(Record& response, const Output& output) {
   }
 }
 
-// Reads one Start argument from the request record by its type.
+// Reads one single Start argument from the request record by its kind:
+// integers big-endian, a byte array its N bytes, a byte vector every byte left.
 struct Argument_reader {
   Deserialize& reader;
 
-  void operator()(std::uint8_t& value) const { reader.deserialize(value); }
-  void operator()(std::uint16_t& value) const { reader.deserialize(value); }
-  template <std::size_t N>
-  void operator()(std::array<std::uint8_t, N>& bytes) const {
-    for (auto& byte : bytes) {
-      reader.deserialize(byte);
-    }
-  }
-  void operator()(std::vector<std::uint8_t>& bytes) const {
-    bytes.reserve(reader.remaining());
-    while (reader.remaining() > 0) {
-      std::uint8_t byte = 0;
-      reader.deserialize(byte);
-      bytes.push_back(byte);
+  template <typename T>
+  void operator()(T& value) const {
+    if constexpr (drim::com::members::is_integer<T>) {
+      reader.deserialize(value);
+    } else if constexpr (drim::com::members::kind_of<T> == drim::com::members::Kind::byte_array) {
+      for (auto& byte : value) {
+        reader.deserialize(byte);
+      }
+    } else {
+      static_assert(drim::com::members::kind_of<T> == drim::com::members::Kind::byte_vector,
+                    "not a member kind");
+      value.reserve(reader.remaining());
+      while (reader.remaining() > 0) {
+        std::uint8_t byte = 0;
+        reader.deserialize(byte);
+        value.push_back(byte);
+      }
     }
   }
 };
@@ -73,7 +77,8 @@ struct Argument_reader {
 template <typename Arguments>
 Arguments read_arguments(Deserialize& reader) {
   Arguments arguments{};
-  std::apply([&reader](auto&... argument) { (Argument_reader{reader}(argument), ...); }, arguments);
+  Argument_reader read{reader};
+  drim::com::members::visit_leaves(arguments, read);
   return arguments;
 }
 
@@ -112,7 +117,8 @@ class Generated_extension : public Interface, public Extension_service_callback<
         return false;
       }
       auto next = std::make_unique<vesk::com::Future<void>>(std::move(*call));
-      cancel_future = std::move(next);  // the call it replaces is logged as cancelled if outstanding
+      cancel_future =
+          std::move(next);  // the call it replaces is logged as cancelled if outstanding
     } catch (...) {
       // The call failed: the waiting operation is abandoned all the same.
     }
@@ -137,11 +143,13 @@ class Generated_extension : public Interface, public Extension_service_callback<
       if (future.is_ready()) {
         return true;
       }
-      if (check == detail::Cancel_check::before_wait && cancel_requested.load(std::memory_order_acquire)) {
+      if (check == detail::Cancel_check::before_wait &&
+          cancel_requested.load(std::memory_order_acquire)) {
         return false;
       }
       future.wait_for(detail::poll_interval);
-      if (check == detail::Cancel_check::after_wait && cancel_requested.load(std::memory_order_acquire)) {
+      if (check == detail::Cancel_check::after_wait &&
+          cancel_requested.load(std::memory_order_acquire)) {
         return false;
       }
     }
@@ -251,7 +259,9 @@ class Routine_full_extension : public Routine_extension<P> {
   Code start(Record& request, const Meta_info& meta_info, Record& /*response*/) override {
     return this->run_operation(
         request, meta_info,
-        [this](Deserialize& reader, const Meta_info& meta) { return this->send_start(reader, meta); },
+        [this](Deserialize& reader, const Meta_info& meta) {
+          return this->send_start(reader, meta);
+        },
         [](auto& future) { future.get(); }, [](const auto& error) { return error.member_2; },
         detail::Cancel_check::before_wait);
   }
@@ -289,7 +299,9 @@ class Routine_start_extension : public Routine_extension<P> {
   Code start(Record& request, const Meta_info& meta_info, Record& response) override {
     return this->run_operation(
         request, meta_info,
-        [this](Deserialize& reader, const Meta_info& meta) { return this->send_start(reader, meta); },
+        [this](Deserialize& reader, const Meta_info& meta) {
+          return this->send_start(reader, meta);
+        },
         [&response](auto& future) { detail::append_result(response, future.get()); },
         [](const auto& error) { return error.member_1; }, detail::Cancel_check::before_wait);
   }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "binding/members.hpp"
+
 // Big-endian codec for the UDS records exchanged with the diagnostic manager.
 namespace drim::dm::foundation::extension {
 
@@ -36,22 +38,22 @@ class Serialize {
   }
 
   // Appends every member of a generated result type in declaration order:
-  // integers big-endian, byte arrays and byte vectors as their bytes.
+  // integers big-endian, byte arrays and byte vectors as their bytes, a run as
+  // its members one after the other.
   template <typename Output>
   void serialize(const Output& output) {
-    output.visit(*this);
+    drim::com::members::visit_leaves(output, *this);
   }
 
+  // One single member, by the rule of its kind.
   template <typename T>
-  void operator()(const T& value) {
-    write_value(value);
-  }
-  template <std::size_t N>
-  void operator()(const std::array<std::uint8_t, N>& bytes) {
-    record_->insert(record_->end(), bytes.begin(), bytes.end());
-  }
-  void operator()(const std::vector<std::uint8_t>& bytes) {
-    record_->insert(record_->end(), bytes.begin(), bytes.end());
+  void operator()(const T& member) {
+    if constexpr (drim::com::members::is_integer<T>) {
+      write_value(member);
+    } else {
+      static_assert(drim::com::members::is_bytes<T>, "not a member kind");
+      record_->insert(record_->end(), member.begin(), member.end());
+    }
   }
 
  private:

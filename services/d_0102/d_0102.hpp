@@ -1,8 +1,6 @@
 #pragma once
 
-#include "foundation/service_declaration.hpp"
+#include "services/layouts.hpp"
 
 // Basic-settings status: one unsigned byte.
-DIAG_DATA_IDENTIFIER(d_0102, DataIdentifier_BasicSettingsStatus,
-                     std::uint8_t member_1;
-                     DIAG_MEMBERS(member_1))
+DIAG_DATA_IDENTIFIER(d_0102, DataIdentifier_BasicSettingsStatus, layouts::Single<std::uint8_t>)

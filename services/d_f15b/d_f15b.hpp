@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/service_declaration.hpp"
+#include "services/layouts.hpp"
 
 // Fingerprint and programming date of the 52 logical software blocks: one
 // 10-byte array per block, passed through unchanged (520 bytes in the record).
 DIAG_DATA_IDENTIFIER(d_f15b, DataIdentifier_FingerprintAndProgrammingDateOfLogicalSoftwareBlocks,
-                     DIAG_UNIFORM_MEMBERS(52, std::array<std::uint8_t, 10>))
+                     layouts::Uniform<std::array<std::uint8_t, 10>, 52>)

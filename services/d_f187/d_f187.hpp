@@ -1,8 +1,7 @@
 #pragma once
 
-#include "foundation/service_declaration.hpp"
+#include "services/layouts.hpp"
 
 // Spare part number: 11 bytes.
 DIAG_DATA_IDENTIFIER(d_f187, DataIdentifier_ZelSparePartNumber,
-                     std::array<std::uint8_t, 11> member_1;
-                     DIAG_MEMBERS(member_1))
+                     layouts::Single<std::array<std::uint8_t, 11>>)

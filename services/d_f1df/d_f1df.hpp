@@ -1,8 +1,7 @@
 #pragma once
 
-#include "foundation/service_declaration.hpp"
+#include "services/layouts.hpp"
 
 // ECU programming information: one unsigned byte.
 DIAG_DATA_IDENTIFIER(d_f1df, DataIdentifier_ECUProgrammingInformation,
-                     std::uint8_t member_1;
-                     DIAG_MEMBERS(member_1))
+                     layouts::Single<std::uint8_t>)

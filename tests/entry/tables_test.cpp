@@ -10,6 +10,7 @@
 #include "diag_platform/runtime_control.hpp"
 #include "entry/catalogue.hpp"
 #include "entry/catalogue_select.hpp"
+#include "entry/served_catalogue.hpp"
 #include "host/type_name.hpp"
 #include "tests/support/loaded_plugin.hpp"
 
@@ -67,7 +68,8 @@ const std::vector<Table_row> expected_did_table = {
     {0x49BF, "DataIdentifier_StorageFilteredDriverWarnings"},
     {0x49C0, "DataIdentifier_StorageDriverWarningsHistory"},
     {0x0809, "DataIdentifier_PncCauseFailureInstallationRootCertificateContainer"},
-    {0x080A, "DataIdentifier_PncCauseFailureCommunicationErrorReportingUnvalidatableRootCertificates"},
+    {0x080A,
+     "DataIdentifier_PncCauseFailureCommunicationErrorReportingUnvalidatableRootCertificates"},
     {0x080B, "DataIdentifier_PncCauseFailureInstallationVehicleCertificate"},
     {0x080C, "DataIdentifier_PncCauseFailureCommunicationErrorInstallationVehicleCertificate"},
     {0x080D, "DataIdentifier_PncCauseFailureCommunicationErrorRevocationVehicleCertificate"},
@@ -75,10 +77,14 @@ const std::vector<Table_row> expected_did_table = {
     {0x0807, "DataIdentifier_PncCauseFailureCommunicationErrorRevocationContract"},
     {0x15F0, "DataIdentifier_PncCauseFailureCommunicationErrorDiagnosticPush"},
     {0x0806, "DataIdentifier_PncCauseFailureInstallationRootCertificateContainerLifetime"},
-    {0x0805, "DataIdentifier_PncCauseFailureCommunicationErrorReportingUnvalidatableRootCertificatesLifetime"},
+    {0x0805,
+     "DataIdentifier_"
+     "PncCauseFailureCommunicationErrorReportingUnvalidatableRootCertificatesLifetime"},
     {0x0804, "DataIdentifier_PncCauseFailureInstallationVehicleCertificateLifetime"},
-    {0x0803, "DataIdentifier_PncCauseFailureCommunicationErrorInstallationVehicleCertificateLifetime"},
-    {0x0802, "DataIdentifier_PncCauseFailureCommunicationErrorRevocationVehicleCertificateLifetime"},
+    {0x0803,
+     "DataIdentifier_PncCauseFailureCommunicationErrorInstallationVehicleCertificateLifetime"},
+    {0x0802,
+     "DataIdentifier_PncCauseFailureCommunicationErrorRevocationVehicleCertificateLifetime"},
     {0x080E, "DataIdentifier_PncCauseFailureInstallationContractLifetime"},
     {0x0801, "DataIdentifier_PncCauseFailureCommunicationErrorRevocationContractLifetime"},
     {0x15F1, "DataIdentifier_PncCauseFailureCommunicationErrorDiagnosticPushLifetime"},
@@ -162,9 +168,15 @@ struct Catalogue_row {
   bool served;
 };
 
-#define DIAG_TEST_ROW(kind, id, ns, service, state)                                         \
-  {DIAG_IF_DID_##kind(true) DIAG_IF_RID_##kind(false), id,                                  \
-   "zel::services::diag::" #ns "::" #service "_extension", DIAG_IF_SERVED_##state(true ||) false},
+#define DIAG_SERVED_ID(kind, id, ns, service) \
+  {DIAG_IF_DID_##kind(true) DIAG_IF_RID_##kind(false), id},
+const std::set<std::pair<bool, std::uint16_t>> served_ids = {DIAG_SERVED_CATALOGUE(DIAG_SERVED_ID)};
+#undef DIAG_SERVED_ID
+
+#define DIAG_TEST_ROW(kind, id, ns, service)               \
+  {DIAG_IF_DID_##kind(true) DIAG_IF_RID_##kind(false), id, \
+   "zel::services::diag::" #ns "::" #service "_extension", \
+   served_ids.count({DIAG_IF_DID_##kind(true) DIAG_IF_RID_##kind(false), id}) > 0},
 const std::vector<Catalogue_row> catalogue = {DIAG_CATALOGUE(DIAG_TEST_ROW)};
 #undef DIAG_TEST_ROW
 
@@ -226,8 +238,9 @@ TEST(Catalogue, AgreesWithTheHostTables) {
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i].id, expected[i].id);
-      EXPECT_EQ(rows[i].extension_class, "zel::services::diag::" + namespace_of(data, expected[i].id) +
-                                             "::" + expected[i].service + "_extension");
+      EXPECT_EQ(rows[i].extension_class,
+                "zel::services::diag::" + namespace_of(data, expected[i].id) +
+                    "::" + expected[i].service + "_extension");
     }
   }
 }

@@ -7,22 +7,27 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/service_declaration.hpp"
+#include "services/layouts.hpp"
 #include "tests/routines/routine_fixture.hpp"
 #include "tests/support/watchdog.hpp"
 
 // Routines with Start and Cancel only, declared here for the tests: one whose
 // Start takes the whole request record, one whose Start takes an argument of
 // every kind a request record can be parsed into.
-DIAG_ROUTINE_START(r_f0e0, RoutineService_TestOptionEcho, (std::vector<std::uint8_t>),
-                   std::uint8_t member_1;
-                   std::uint16_t member_2; DIAG_MEMBERS(member_1, member_2))
+namespace zel::services::diag::r_f0e0 {
+struct Echo_result {
+  std::uint8_t member_1{};
+  std::uint16_t member_2{};
+  DIAG_MEMBERS(member_1, member_2)
+};
+}  // namespace zel::services::diag::r_f0e0
+
+DIAG_ROUTINE_START(r_f0e0, RoutineService_TestOptionEcho, (std::vector<std::uint8_t>), Echo_result)
 
 DIAG_ROUTINE_START(r_f0e1, RoutineService_TestMixedOptions,
                    (std::uint8_t, std::uint16_t, std::array<std::uint8_t, 2>,
                     std::vector<std::uint8_t>),
-                   std::uint8_t member_1;
-                   DIAG_MEMBERS(member_1))
+                   layouts::Single<std::uint8_t>)
 
 namespace routine_test {
 namespace {

@@ -46,8 +46,8 @@ Bytes block_versions_payload() {
 TEST(BlockVersionsResult, DecodesBigEndianValuesAndRecordsTheFirst208PayloadBytes) {
   const Bytes good = block_versions_payload();
   const auto output = decoded<Block_versions>(good);
-  EXPECT_EQ(output.member_1, 0x0100FF01U);
-  EXPECT_EQ(output.member_52, 0x3400FF34U);
+  EXPECT_EQ(output.member<1>(), 0x0100FF01U);
+  EXPECT_EQ(output.member<52>(), 0x3400FF34U);
   EXPECT_EQ(record_of(output), good);
 
   Bytes longer = good;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/service_declaration.hpp"
+
+// Record layouts that several services share, named once. A service whose
+// record is its own writes it as a plain struct in its namespace instead.
+namespace zel::services::diag::layouts {
+
+using drim::com::members::Run;
+
+// One member.
+template <typename T>
+struct Single {
+  T member_1{};
+  DIAG_MEMBERS(member_1)
+};
+
+// N members of one kind; member<K>() is member_K, counted from 1.
+template <typename T, std::size_t N>
+struct Uniform {
+  Run<T, N> members;
+  DIAG_MEMBERS(members)
+
+  template <std::size_t K>
+  T& member() {
+    static_assert(K >= 1 && K <= N, "members are counted from 1 to N");
+    return members.items[K - 1];
+  }
+  template <std::size_t K>
+  const T& member() const {
+    static_assert(K >= 1 && K <= N, "members are counted from 1 to N");
+    return members.items[K - 1];
+  }
+};
+
+// A 1-byte array followed by a byte vector.
+struct Tagged_bytes {
+  std::array<std::uint8_t, 1> member_1{};
+  std::vector<std::uint8_t> member_2;
+  DIAG_MEMBERS(member_1, member_2)
+};
+
+}  // namespace zel::services::diag::layouts
