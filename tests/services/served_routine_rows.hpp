@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tests/services/served_data_identifier_rows.hpp"
+
+// One row per served routine, of either form, holding only what differs
+// between services. The Start record and the good answer of the method that
+// returns the result (RequestResults for the four-method form, Start for the
+// Start and Cancel form) are the routine's sample answer in
+// host/sample_answers.txt; names, form, table position and error text follow
+// from the catalogue. Hex texts may hold spaces between bytes.
+namespace served_rids {
+
+using served_dids::read_beyond_end;
+using served_dids::Short_failure;
+using served_dids::vector_too_long;
+
+struct Row {
+  std::uint16_t id;
+  const char* start_payload;    // the Start request's payload after the meta-information map
+  const char* start_arguments;  // the logged Start arguments after 1_map ("" when none)
+  std::size_t fixed_length;     // bytes the Start arguments need at least (0: any record starts)
+  const char* good_record;      // what the result method's good answer appends
+  const char* good_result;      // its 1_generated_type object as logged
+  Short_failure short_failure;  // how that answer cut by its last byte fails
+};
+
+// clang-format off
+inline const std::vector<Row> rows = {
+    {0x0301, "00000003 010203", R"("2_array":[1,2,3])", 3, "02", R"({"1_uint8":2})", read_beyond_end},
+    {0x0300, "00000003 0a0b0c", R"("2_array":[10,11,12])", 3, "07", R"({"1_uint8":7})", read_beyond_end},
+};
+// clang-format on
+
+}  // namespace served_rids
