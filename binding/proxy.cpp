@@ -3,7 +3,8 @@
 namespace drim::com::cpp_binding::proxy::detail {
 
 void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
-                     Rport::Call_future call_future, incidents::Method_call_request_cancelled&& incident,
+                     Rport::Call_future call_future,
+                     incidents::Method_call_request_cancelled&& incident,
                      const drim::com::log::Generic_logger* logger) {
   auto holder = std::make_shared<Rport::Call_future>(std::move(call_future));
   std::function<void()> cleanup = [holder, incident = std::move(incident), logger] {
@@ -17,6 +18,39 @@ void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& sta
   std::lock_guard<std::mutex> lock(state->mutex);
   std::swap(state->cleanup, cleanup);
   cleanup = nullptr;  // the replaced callback goes while the lock is held
+}
+
+}  // namespace drim::com::cpp_binding::proxy::detail
+
+namespace drim::com::cpp_binding::proxy::detail {
+
+void require_available(const Rport& port) {
+  if (port.port_state->availability.load(std::memory_order_acquire) != Port_state::available) {
+    throw Service_not_available_exception();
+  }
+}
+
+std::shared_ptr<std::vector<std::uint8_t>> request_payload(const Meta_info& meta_info) {
+  std::shared_ptr<std::vector<std::uint8_t>> buffer = get_shared_payload(0);
+  someip::serialization::Serializer serializer(*buffer);
+  serializer.serialize(meta_info, someip::serialization::service_serialization_properties);
+  return buffer;
+}
+
+void send_request(Rport& port, std::uint16_t method_id,
+                  std::shared_ptr<std::vector<std::uint8_t>> buffer,
+                  Rport::Response_handler handler,
+                  const std::shared_ptr<vesk::com::future_detail::State>& state,
+                  const Service_info& info) {
+  vesk::com::runtime::Serialized_payload request;
+  request.tag = 0;
+  request.begin = buffer->data();
+  request.end = buffer->data() + buffer->size();
+  request.buffer = std::move(buffer);
+
+  Rport::Call_future call = port.call_method(method_id, std::move(request), std::move(handler));
+  install_cleanup(state, std::move(call), incidents::Method_call_request_cancelled{info, method_id},
+                  port.logger);
 }
 
 }  // namespace drim::com::cpp_binding::proxy::detail

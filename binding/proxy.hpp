@@ -29,6 +29,21 @@ void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& sta
                      incidents::Method_call_request_cancelled&& incident,
                      const drim::com::log::Generic_logger* logger);
 
+// Throws Service_not_available_exception unless the port can be called.
+void require_available(const Rport& port);
+
+// A request payload holding the meta-information map; the arguments follow.
+std::shared_ptr<std::vector<std::uint8_t>> request_payload(const Meta_info& meta_info);
+
+// Sends the payload with the port's call_method and installs the cleanup that
+// logs the call as cancelled when the caller drops the future of `state`
+// while the call is outstanding.
+void send_request(Rport& port, std::uint16_t method_id,
+                  std::shared_ptr<std::vector<std::uint8_t>> buffer,
+                  Rport::Response_handler handler,
+                  const std::shared_ptr<vesk::com::future_detail::State>& state,
+                  const Service_info& info);
+
 }  // namespace detail
 
 // The base of every method implementation: the port of the proxy that owns it.
@@ -66,10 +81,8 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
   using Method_impl_base::Method_impl_base;
 
   vesk::com::Future<R> operator()(const Meta_info& meta_info, const Args&... args) const {
-    Service_info info = port->service_info;
-    if (port->port_state->availability.load(std::memory_order_acquire) != Port_state::available) {
-      throw Service_not_available_exception();
-    }
+    detail::require_available(*port);
+    const Service_info& info = port->service_info;
     const drim::com::log::Generic_logger* logger = port->logger;
     logger->target->trace(incidents::Method_call_request_tx{info, M::method_id}, meta_info,
                           args...);
@@ -77,23 +90,16 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
     auto promise = std::make_shared<vesk::com::Promise<R>>();
     vesk::com::Future<R> future = promise->get_future();
 
-    std::shared_ptr<std::vector<std::uint8_t>> buffer = get_shared_payload(0);
-    someip::serialization::Serializer serializer(*buffer);
-    const auto& properties = someip::serialization::service_serialization_properties;
-    serializer.serialize(meta_info, properties);
-    someip::serialization::Member_encoder encoder(serializer, properties);
-    (members::for_each_leaf(encoder, args), ...);
-
-    vesk::com::runtime::Serialized_payload request;
-    request.tag = 0;
-    request.begin = buffer->data();
-    request.end = buffer->data() + buffer->size();
-    request.buffer = std::move(buffer);
-
-    Rport::Call_future call = port->call_method(M::method_id, std::move(request),
-                                                detail::Response_handler<M>(logger, promise, info));
-    add_cleanup(promise, std::move(call),
-                incidents::Method_call_request_cancelled{info, M::method_id});
+    std::shared_ptr<std::vector<std::uint8_t>> buffer = detail::request_payload(meta_info);
+    if constexpr (sizeof...(Args) > 0) {
+      someip::serialization::Serializer serializer(*buffer);
+      someip::serialization::Member_encoder encoder(
+          serializer, someip::serialization::service_serialization_properties);
+      (members::for_each_leaf(encoder, args), ...);
+    }
+    detail::send_request(*port, M::method_id, std::move(buffer),
+                         detail::Response_handler<M>(logger, promise, info),
+                         promise->shared_state(), info);
     return future;
   }
 };

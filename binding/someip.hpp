@@ -177,41 +177,16 @@ class Read_buffer {
   std::size_t cursor_{0};
 };
 
+extern template class Read_buffer<std::vector<std::uint8_t>>;
+
 }  // namespace drim::com
 
 namespace drim::com::someip::serialization {
 
 // Appends a length field of `size` bytes (0, 1, 2 or 4) holding `value`.
-inline void serialize_length_field_dispatch(std::size_t size, std::size_t value,
-                                            std::vector<std::uint8_t>& output,
-                                            const Serialization_properties& properties) {
-  std::uint64_t limit = 0;
-  switch (size) {
-    case 0:
-      return;
-    case 1:
-      limit = std::numeric_limits<std::uint8_t>::max();
-      break;
-    case 2:
-      limit = std::numeric_limits<std::uint16_t>::max();
-      break;
-    case 4:
-      limit = std::numeric_limits<std::uint32_t>::max();
-      break;
-    default:
-      throw std::invalid_argument(messages::invalid_length_field_size);
-  }
-  const auto wide = static_cast<std::uint64_t>(value);
-  if (wide > limit) {
-    throw std::overflow_error(messages::length_does_not_fit);
-  }
-  const bool little = byte_order::wire_order_of(properties.wire_byte_order) ==
-                      byte_order::Byte_order::little_endian;
-  for (std::size_t k = 0; k < size; ++k) {
-    const std::size_t byte_index = little ? k : size - 1 - k;
-    output.push_back(static_cast<std::uint8_t>(wide >> (8U * byte_index)));
-  }
-}
+void serialize_length_field_dispatch(std::size_t size, std::size_t value,
+                                     std::vector<std::uint8_t>& output,
+                                     const Serialization_properties& properties);
 
 // Reads a length field of `size` bytes (1, 2 or 4) through the buffer's one-byte read.
 template <typename Container>
@@ -256,6 +231,13 @@ void deserialize_dispatch(Read_buffer<Container>& buffer, std::vector<std::uint8
   buffer.read_bytes(length, output.data() + old_size);
 }
 
+// The reader over response bytes is compiled once, in someip.cpp.
+extern template std::uint32_t deserialize_length_field_dispatch(
+    std::size_t, Read_buffer<std::vector<std::uint8_t>>&, const Serialization_properties&);
+extern template void deserialize_dispatch(Read_buffer<std::vector<std::uint8_t>>&,
+                                          std::vector<std::uint8_t>&,
+                                          const Serialization_properties&, std::size_t);
+
 // Writes payload elements to the end of a caller's byte vector; never clears it.
 class Serializer {
  public:
@@ -266,30 +248,10 @@ class Serializer {
   // Meta-information map: the byte count of all entries as a length field, then
   // each entry in ascending key order as two strings (key, value).
   void serialize(const std::map<std::string, std::string>& map,
-                 const Serialization_properties& properties) {
-    const auto string_field = static_cast<std::size_t>(properties.string_length_field_size);
-    std::size_t total = 0;
-    for (const auto& [key, value] : map) {
-      total += key.size() + value.size() + 2 * string_field;
-    }
-    reserve_for(4 + total);
-    serialize_length_field_dispatch(static_cast<std::size_t>(properties.array_length_field_size),
-                                    total, *output_, properties);
-    for (const auto& [key, value] : map) {
-      serialize(key, properties);
-      serialize(value, properties);
-    }
-  }
+                 const Serialization_properties& properties);
 
   // A string: its byte count as a length field, then its bytes without terminator.
-  void serialize(const std::string& text, const Serialization_properties& properties) {
-    if (properties.string_length_field_size == 0) {
-      throw std::invalid_argument(messages::string_without_length_field);
-    }
-    serialize_length_field_dispatch(static_cast<std::size_t>(properties.string_length_field_size),
-                                    text.size(), *output_, properties);
-    output_->insert(output_->end(), text.begin(), text.end());
-  }
+  void serialize(const std::string& text, const Serialization_properties& properties);
 
   // Unsigned integers: raw, in the wire byte order, without length field.
   void serialize(std::uint8_t value, const Serialization_properties& properties) {
@@ -314,22 +276,11 @@ class Serializer {
   // Byte vector: a length field holding its size, then its bytes. A vector needs
   // a length field for the receiver to find its end.
   void serialize(const std::vector<std::uint8_t>& bytes,
-                 const Serialization_properties& properties) {
-    if (properties.array_length_field_size == 0) {
-      throw std::invalid_argument(messages::vector_without_length_field);
-    }
-    serialize_length_field_dispatch(static_cast<std::size_t>(properties.array_length_field_size),
-                                    bytes.size(), *output_, properties);
-    output_->insert(output_->end(), bytes.begin(), bytes.end());
-  }
+                 const Serialization_properties& properties);
 
  private:
   // Room for `count` more bytes, keeping the vector's geometric growth.
-  void reserve_for(std::size_t count) {
-    if (output_->capacity() - output_->size() < count) {
-      output_->reserve(std::max(output_->size() + count, 2 * output_->capacity()));
-    }
-  }
+  void reserve_for(std::size_t count);
 
   template <typename T>
   void write_integer(T value, const Serialization_properties& properties) {
@@ -383,12 +334,7 @@ class Deserializer : public Read_buffer<std::vector<std::uint8_t>> {
   }
 
   // Byte vector behind a length field L: exactly L bytes, appended to `bytes`.
-  void deserialize(std::vector<std::uint8_t>& bytes, const Serialization_properties& properties) {
-    const std::uint32_t length = read_length_field(properties);
-    const std::size_t start = offset();
-    deserialize_dispatch(*this, bytes, properties, length);
-    finish_record(start, length);
-  }
+  void deserialize(std::vector<std::uint8_t>& bytes, const Serialization_properties& properties);
 
  private:
   template <typename T>
@@ -403,20 +349,11 @@ class Deserializer : public Read_buffer<std::vector<std::uint8_t>> {
         byte_order::wire_order_of(properties.wire_byte_order), byte_order::host_byte_order);
   }
 
-  std::uint32_t read_length_field(const Serialization_properties& properties) {
-    return deserialize_length_field_dispatch(
-        static_cast<std::size_t>(properties.array_length_field_size), *this, properties);
-  }
+  std::uint32_t read_length_field(const Serialization_properties& properties);
 
   // A record read from `start` must not have taken more than `length` bytes; the
   // bytes it did not take, up to `length`, are skipped.
-  void finish_record(std::size_t start, std::uint32_t length) {
-    const std::size_t consumed = offset() - start;
-    if (consumed > length) {
-      throw std::out_of_range(messages::record_length_too_small);
-    }
-    skip(static_cast<std::size_t>(length) - consumed);
-  }
+  void finish_record(std::size_t start, std::uint32_t length);
 };
 
 // Writes one single member by the rule of its kind.
