@@ -13,6 +13,7 @@
 // then generates its factory and checks the declaration's kind against the
 // row's. Until then its factory yields null. One row per line: the build
 // reads this file (cmake/service_catalogue.cmake).
+// clang-format off
 #define DIAG_CATALOGUE(X) \
   X(data, 0x0401, d_0401, DataIdentifier_NumberOfECUResets) \
   X(data, 0x17F0, d_17f0, DataIdentifier_EMMCStatisticsAdaptive) \
@@ -142,3 +143,4 @@
   X(routine_full, 0x0318, r_0318, RoutineService_DriverNotificationHandlerWarnIDTrigger) \
   X(routine_full, 0x0301, r_0301, RoutineService_HvlmResetChargingProfiles) \
   X(routine_full, 0x0300, r_0300, RoutineService_HvlmResetChargingStatistics)
+// clang-format on
