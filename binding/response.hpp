@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <future>
@@ -53,9 +54,7 @@ std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger
 void log_good_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
                        std::uint16_t method_id) noexcept;
 
-// Stores the exception, unless the promise already holds a result: the host
-// answers each call once, so a second result only comes from a faulty host and
-// is dropped rather than thrown into the host's thread.
+// Stores the exception, unless the promise already holds a result.
 template <typename PromisePtr>
 void fail(const PromisePtr& promise, std::exception_ptr error) noexcept {
   try {
@@ -75,16 +74,29 @@ void handle_error(const drim::com::log::Generic_logger* logger, const Service_in
 // The response handler of one call. It holds its own copies of the port's
 // identity and logger and of the call's promise, never the proxy or the port:
 // the answer may arrive after either is gone.
+//
+// The host answers each call once. A second answer only comes from a faulty
+// host: it is dropped before anything is decoded, logged or stored, so it
+// changes nothing and throws nothing into the host's thread. Every copy of the
+// handler shares one mark of the first answer, taken atomically, so this holds
+// for two answers through different copies and from different threads too.
 template <typename M>
 class Response_handler {
  public:
   using Output = method_output_t<M>;
   using Promise_ptr = std::shared_ptr<vesk::com::Promise<Output>>;
 
-  Response_handler(const drim::com::log::Generic_logger* logger, Promise_ptr promise, Service_info info)
-      : logger_(logger), promise_(std::move(promise)), info_(std::move(info)) {}
+  Response_handler(const drim::com::log::Generic_logger* logger, Promise_ptr promise,
+                   Service_info info)
+      : logger_(logger),
+        promise_(std::move(promise)),
+        info_(std::move(info)),
+        answered_(std::make_shared<std::atomic<bool>>(false)) {}
 
   void operator()(std::uint8_t return_code, vesk::com::runtime::Serialized_payload payload) const {
+    if (answered_->exchange(true, std::memory_order_acq_rel)) {
+      return;
+    }
     if (return_code != return_ok) {
       handle_error<M>(logger_, info_, return_code, promise_, payload);
       return;
@@ -109,6 +121,7 @@ class Response_handler {
   const drim::com::log::Generic_logger* logger_;
   Promise_ptr promise_;
   Service_info info_;
+  std::shared_ptr<std::atomic<bool>> answered_;
 };
 
 }  // namespace drim::com::cpp_binding::proxy::detail

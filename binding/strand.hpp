@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -47,14 +48,17 @@ class DIAG_HOST_API Strand : Task_dispatcher {
   ~Strand() override {
     std::unique_lock<std::mutex> lock(mutex);
     state = state_stopped;
-    if (running_thread != std::this_thread::get_id()) {
+    if (running_thread.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
       condition.wait(lock, [this] { return pending == 0; });
     }
     // Tasks still queued are destroyed unrun with the queue.
   }
 
+  // Any thread may ask, with or without `mutex`. Only equality with the
+  // caller's own id matters, and a thread always reads its own last store, so
+  // a relaxed load answers exactly.
   bool running_in_this_thread() const override {
-    return running_thread == std::this_thread::get_id();
+    return running_thread.load(std::memory_order_relaxed) == std::this_thread::get_id();
   }
 
   // Queues one task. A stopped strand drops it; a draining one still accepts it.
@@ -103,8 +107,13 @@ class DIAG_HOST_API Strand : Task_dispatcher {
   std::uint8_t state{state_running};
   std::uint32_t pending{0};
   std::condition_variable condition;
-  std::thread::id running_thread{};
+  // Written by the host's runner (under `mutex`), read by running_in_this_thread.
+  std::atomic<std::thread::id> running_thread{std::thread::id()};
   std::deque<std::function<void()>> queue;
+
+  // The layout is shared with the host: the atomic must be the plain id.
+  static_assert(std::atomic<std::thread::id>::is_always_lock_free);
+  static_assert(sizeof(std::atomic<std::thread::id>) == sizeof(std::thread::id));
 
  private:
   // Called with `mutex` held after the pool refused the runner for the task

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,15 +39,23 @@ class Extension_service_callback {
 
   // Starts a new search for the instance; a previous search is stopped (its
   // handler finished and no further one queued) before its handle is released.
-  // Only a failed copy of the instance text leaves this operation.
+  // The new search is the current one from before the host starts it (the host
+  // may report a list at once): from then on only its handler replaces the
+  // proxy, while a handler of the previous search still running or queued
+  // leaves it alone. Only a failed copy of the instance text leaves this
+  // operation.
   void start_find_service(const std::string& instance) {
     namespace binding = drim::com::cpp_binding;
     const vesk::com::runtime::Instance_id instance_id{instance};
     std::optional<binding::Find_service_handle> started;
+    Search_numbers numbers;
+    bool installed = false;
     try {
-      std::function<void(std::vector<Handle_type>)> handler = [this](std::vector<Handle_type> handles) {
-        on_found_service(std::move(handles));
-      };
+      numbers = begin_search();
+      std::function<void(std::vector<Handle_type>)> handler =
+          [this, search = numbers.begun](std::vector<Handle_type> handles) {
+            on_found_service(search, std::move(handles));
+          };
       started = binding::proxy::Proxy_impl<Service>::start_find_service(std::move(handler), instance_id,
                                                                         ara::com::logger());
       ara::com::logger().target->trace(
@@ -58,6 +67,7 @@ class Extension_service_callback {
         std::lock_guard<std::mutex> lock(search_mutex);
         previous = std::exchange(find_service_handle, std::move(copy));
       }
+      installed = true;
       started.reset();
       if (previous) {
         previous->strand->stop_and_wait();
@@ -67,6 +77,10 @@ class Extension_service_callback {
       // so that no handler of it can run on this extension later.
       if (started) {
         stop_quietly(*started->strand);
+      }
+      // The search that goes on is the current one again.
+      if (!installed) {
+        resume_search(numbers);
       }
     }
   }
@@ -132,11 +146,42 @@ class Extension_service_callback {
     }
   }
 
-  // The found-service handler, run by the search's strand on a pool thread.
-  void on_found_service(std::vector<Handle_type> handles) noexcept {
+  // The number of the search that was current and of the one just begun.
+  struct Search_numbers {
+    std::uint64_t going_on{0};
+    std::uint64_t begun{0};
+  };
+
+  // Makes a new search the current one.
+  Search_numbers begin_search() {
+    std::lock_guard<std::mutex> lock(proxy_mutex);
+    Search_numbers numbers{current_search, ++searches_begun};
+    current_search = numbers.begun;
+    return numbers;
+  }
+
+  // The search just begun was dropped: the one that was current before is again.
+  void resume_search(const Search_numbers& numbers) noexcept {
+    try {
+      std::lock_guard<std::mutex> lock(proxy_mutex);
+      if (current_search == numbers.begun) {
+        current_search = numbers.going_on;
+      }
+    } catch (...) {
+    }
+  }
+
+  // The found-service handler of search number `search`, run by the search's
+  // strand on a pool thread. A handler of a search that is no longer the
+  // current one changes nothing; the test is made again when the new proxy is
+  // stored, as a newer search may have begun while it was built.
+  void on_found_service(std::uint64_t search, std::vector<Handle_type> handles) noexcept {
     std::unique_ptr<P> previous;
     {
       std::lock_guard<std::mutex> lock(proxy_mutex);
+      if (search != current_search) {
+        return;
+      }
       previous = std::move(proxy);
     }
     previous.reset();
@@ -146,7 +191,12 @@ class Extension_service_callback {
     try {
       auto fresh = std::make_unique<P>(handles.front());
       std::lock_guard<std::mutex> lock(proxy_mutex);
-      previous = std::exchange(proxy, std::move(fresh));
+      // Whichever proxy is left over is destroyed below, outside the lock.
+      if (search == current_search) {
+        previous = std::exchange(proxy, std::move(fresh));
+      } else {
+        previous = std::move(fresh);
+      }
     } catch (...) {
       // The port could not be built: no proxy until the next found list.
     }
@@ -155,6 +205,10 @@ class Extension_service_callback {
 
   std::mutex proxy_mutex;
   std::mutex search_mutex;
+  // Guarded by proxy_mutex; changed only by start_find_service. Searches are
+  // numbered from 1; 0 is the current search of an extension that has none.
+  std::uint64_t searches_begun{0};
+  std::uint64_t current_search{0};
 };
 
 }  // namespace drim::dm::foundation::extension

@@ -31,8 +31,8 @@ using types::UDSResponseCodeType;
 
 constexpr auto poll_interval = std::chrono::milliseconds(1);
 
-// When the waiting loop looks at the cancel flag: before each wait (read,
-// start, request_results) or after each wait (stop).
+// When the waiting loop looks for a cancel: before each wait (read, start,
+// request_results) or after each wait (stop).
 enum class Cancel_check { before_wait, after_wait };
 
 // Appends a result to the response record; on failure the record is restored
@@ -107,8 +107,8 @@ class Generated_extension : public Interface, public Extension_service_callback<
 
   void stop_find_service() override { Extension_service_callback<P>::stop_find_service(); }
 
-  // Sends Cancel without waiting and raises the flag the waiting operation
-  // polls. False only when no service has been found.
+  // Sends Cancel without waiting and counts the cancel, which ends every
+  // operation waiting now. False only when no service has been found.
   bool cancel(const Meta_info& meta_info) override {
     std::lock_guard<std::mutex> lock(cancel_mutex);
     try {
@@ -122,40 +122,44 @@ class Generated_extension : public Interface, public Extension_service_callback<
     } catch (...) {
       // The call failed: the waiting operation is abandoned all the same.
     }
-    cancel_requested.store(true, std::memory_order_release);
+    count_cancel();
     return true;
   }
 
  protected:
-  // A cancel that came before this operation is forgotten.
-  void clear_cancel() noexcept {
-    if (cancel_requested.load(std::memory_order_acquire)) {
-      cancel_requested.store(false, std::memory_order_release);
-    }
+  // Every cancel moves the count on, and each operation notes the count when
+  // it begins: the operation is cancelled once the count differs from its
+  // note. So a cancel reaches every operation waiting when it comes, also
+  // when another operation begins meanwhile, and a cancel that came before an
+  // operation is forgotten by it.
+  void count_cancel() noexcept { cancel_count.fetch_add(1, std::memory_order_release); }
+
+  std::uint64_t cancels_so_far() const noexcept {
+    return cancel_count.load(std::memory_order_acquire);
   }
 
-  // Polls the future in 1 ms slices until it is ready (true) or the operation
-  // is cancelled (false). Readiness is tested first, so an answer that is
-  // already there wins over a cancel, except after a stop's wait.
+  // Polls the future in 1 ms slices until it is ready (true) or the operation,
+  // begun when `cancels_before` cancels had been counted, is cancelled
+  // (false). Readiness is tested first, so an answer that is already there
+  // wins over a cancel, except after a stop's wait.
   template <typename Future>
-  bool wait_for_answer(const Future& future, detail::Cancel_check check) const {
+  bool wait_for_answer(const Future& future, detail::Cancel_check check,
+                       std::uint64_t cancels_before) const {
     for (;;) {
       if (future.is_ready()) {
         return true;
       }
-      if (check == detail::Cancel_check::before_wait &&
-          cancel_requested.load(std::memory_order_acquire)) {
+      if (check == detail::Cancel_check::before_wait && cancels_so_far() != cancels_before) {
         return false;
       }
       future.wait_for(detail::poll_interval);
-      if (check == detail::Cancel_check::after_wait &&
-          cancel_requested.load(std::memory_order_acquire)) {
+      if (check == detail::Cancel_check::after_wait && cancels_so_far() != cancels_before) {
         return false;
       }
     }
   }
 
-  std::atomic<bool> cancel_requested{false};
+  std::atomic<std::uint64_t> cancel_count{0};
   std::unique_ptr<vesk::com::Future<void>> cancel_future;
 
  private:
@@ -171,13 +175,13 @@ class Data_identifier_extension : public Generated_extension<Extension_data_iden
 
  public:
   Code read(const Meta_info& meta_info, Record& response) override {
-    this->clear_cancel();
+    const std::uint64_t cancels_before = this->cancels_so_far();
     try {
       auto call = this->with_proxy([&meta_info](P& bound) { return bound.Read(meta_info); });
       if (!call) {
         return Code::kGeneralReject;
       }
-      if (!this->wait_for_answer(*call, detail::Cancel_check::before_wait)) {
+      if (!this->wait_for_answer(*call, detail::Cancel_check::before_wait, cancels_before)) {
         return Code::kPositiveResponse;
       }
       detail::append_result(response, call->get());
@@ -199,15 +203,16 @@ class Routine_extension : public Generated_extension<Extension_routine_control, 
   using typename Base::Code;
   using typename Base::Service;
 
-  // Runs one routine operation: clears the flag, copies the request record into
-  // a reader (outside the handlers: a failed allocation there leaves the
-  // operation), then sends, waits and reads the answer. `send` returns the
-  // method's future or nothing when there is no proxy; `take` consumes the
-  // ready future; `code_of` picks this operation's code of the service's error.
+  // Runs one routine operation: notes the cancels so far, copies the request
+  // record into a reader (outside the handlers: a failed allocation there
+  // leaves the operation), then sends, waits and reads the answer. `send`
+  // returns the method's future or nothing when there is no proxy; `take`
+  // consumes the ready future; `code_of` picks this operation's code of the
+  // service's error.
   template <typename Send, typename Take, typename Code_of>
   Code run_operation(Record& request, const Meta_info& meta_info, Send&& send, Take&& take,
                      Code_of&& code_of, detail::Cancel_check check) {
-    this->clear_cancel();
+    const std::uint64_t cancels_before = this->cancels_so_far();
     if (!this->proxy_present()) {
       return Code::kGeneralReject;
     }
@@ -218,7 +223,7 @@ class Routine_extension : public Generated_extension<Extension_routine_control, 
       if (!call) {
         return Code::kGeneralReject;
       }
-      if (!this->wait_for_answer(*call, check)) {
+      if (!this->wait_for_answer(*call, check, cancels_before)) {
         return Code::kPositiveResponse;
       }
       take(*call);

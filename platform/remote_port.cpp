@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -48,11 +49,13 @@ struct Port_record : drim::com::cpp_binding::proxy::Port_state {
 };
 
 // One call on its way to being answered: the host's promise of the call
-// future, the record it is satisfied with and the library's handler.
+// future, the record it is satisfied with and the library's handler, and the
+// answer a faulty host gives after the first, if any.
 struct Open_call {
   std::shared_ptr<Call_promise> promise;
   std::shared_ptr<vesk::com::runtime::Method_call> call;
   Rport::Response_handler handler;
+  std::optional<Answer> second_answer;
 };
 
 vesk::com::runtime::Serialized_payload make_payload(const std::vector<std::uint8_t>& bytes) {
@@ -69,6 +72,9 @@ vesk::com::runtime::Serialized_payload make_payload(const std::vector<std::uint8
 void answer(Open_call& open, const Answer& with) {
   open.promise->set_value(open.call);
   open.handler(with.return_code, make_payload(with.payload));
+  if (open.second_answer) {
+    open.handler(open.second_answer->return_code, make_payload(open.second_answer->payload));
+  }
 }
 
 // Drops a call unanswered: the handler is destroyed unrun, so the library's
@@ -187,6 +193,7 @@ struct Service_state {
   std::chrono::microseconds delay{0};
   Answer default_answer;
   std::map<std::uint16_t, Answer> method_answers;
+  std::optional<Answer> second_answer;
   bool call_throws{false};
   bool port_construction_throws{false};
   std::uint8_t availability{drim::com::cpp_binding::proxy::Port_state::available};
@@ -294,6 +301,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
   Answer_mode mode{};
   std::chrono::microseconds delay{};
   Answer with;
+  std::optional<Answer> second_answer;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.call_throws) {
@@ -304,13 +312,15 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
     mode = state.mode;
     delay = state.delay;
     with = state.answer_for(method_id);
+    second_answer = state.second_answer;
   }
   if (observer) {
     observer(received);
   }
 
   Open_call open{std::make_shared<Call_promise>(),
-                 std::make_shared<vesk::com::runtime::Method_call>(std::move(received)), std::move(handler)};
+                 std::make_shared<vesk::com::runtime::Method_call>(std::move(received)),
+                 std::move(handler), std::move(second_answer)};
   Call_future future = open.promise->get_future();
   switch (mode) {
     case Answer_mode::inline_answer:
@@ -359,6 +369,12 @@ void set_method_answer(std::uint16_t method_id, Answer answer) {
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.method_answers[method_id] = std::move(answer);
+}
+
+void set_second_answer(std::optional<Answer> answer) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.second_answer = std::move(answer);
 }
 
 void set_call_throws(bool throws) {
@@ -465,6 +481,7 @@ void reset_service() {
   state.delay = std::chrono::microseconds{0};
   state.default_answer = Answer{};
   state.method_answers.clear();
+  state.second_answer.reset();
   state.call_throws = false;
   state.port_construction_throws = false;
   state.availability = drim::com::cpp_binding::proxy::Port_state::available;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -42,7 +43,7 @@ void run_task(std::function<void()> task) noexcept {
 // `pending`.
 void Strand::run() {
   std::unique_lock<std::mutex> lock(mutex);
-  running_thread = std::this_thread::get_id();
+  running_thread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   while (!queue.empty()) {
     std::function<void()> task = std::move(queue.front());
     queue.pop_front();
@@ -55,7 +56,7 @@ void Strand::run() {
     }
     condition.notify_all();
   }
-  running_thread = std::thread::id();
+  running_thread.store(std::thread::id(), std::memory_order_relaxed);
   if (pending == 0 && state == state_draining) {
     state = state_stopped;
   }

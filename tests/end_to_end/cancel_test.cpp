@@ -138,6 +138,29 @@ TEST_F(Cancel_through_plugin, ACancelWhoseCallFailsStillEndsTheWaitingRead) {
   }
 }
 
+// The second read begins right after the cancel, often before the first read
+// has looked again: the cancel still ends the first read (which would wait
+// for ever otherwise), and the second, begun after it, waits for its answer.
+TEST_F(Cancel_through_plugin, ACancelEndsTheWaitingReadEvenWhenTheNextReadBeginsAtOnce) {
+  with_watchdog([] {
+    platform::set_answer_mode(platform::Answer_mode::never);
+    auto extension = found_extension();
+    for (int round = 0; round < 50; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      Read_in_thread first(*extension, Record{0xAA});
+      platform::wait_for_held_calls(1);
+      EXPECT_TRUE(extension->cancel({}));
+      Read_in_thread second(*extension, Record{0xBB});
+      platform::wait_for_held_calls(3);  // the first Read, the Cancel, the second Read
+      EXPECT_EQ(first.finish(), Code::kPositiveResponse);
+      EXPECT_EQ(first.response(), (Record{0xAA}));
+      EXPECT_EQ(platform::answer_held_calls({0, {0x09}}), 3u);
+      EXPECT_EQ(second.finish(), Code::kPositiveResponse);
+      EXPECT_EQ(second.response(), (Record{0xBB, 0x09}));
+    }
+  });
+}
+
 TEST_F(Cancel_through_plugin, EachCancelReplacesTheKeptCallAndAbandonsTheOneBefore) {
   platform::set_answer_mode(platform::Answer_mode::never);
   auto extension = found_extension();

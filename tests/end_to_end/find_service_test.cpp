@@ -170,6 +170,10 @@ TEST_F(Find_service_through_plugin, ASearchTheHostRefusesKeepsThePreviousSearchA
   EXPECT_EQ(platform::live_subscriptions(), 1u);
   Record response;
   EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  // The search that goes on still hands its lists over.
+  found({handle("B")});
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "B");
   extension->stop_find_service();
   EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[0]}));
 }
@@ -244,6 +248,33 @@ TEST_F(Find_service_through_plugin, ASecondStartReleasesTheFirstSearchOnlyAfterI
     EXPECT_EQ(platform::report_found(service_name, {handle("B")}), 1u);
     EXPECT_EQ(platform::run_pending_tasks(), 1u);
     EXPECT_EQ(held.gate.handled(), 2u);
+  });
+}
+
+// The first search's handler of {A} is held on one pool thread with its list
+// {old} queued behind it when the second search starts; the second search's
+// list {new}, reported while the host starts it, is handled on another pool
+// thread first. The first search's list, handled last while its strand drains,
+// must not replace the second search's proxy.
+TEST_F(Find_service_through_plugin, AListOfThePreviousSearchHandledLastLeavesTheCurrentProxy) {
+  with_watchdog([] {
+    Held_first_handler held;
+    EXPECT_EQ(platform::report_found(service_name, {handle("old")}), 1u);
+    // Only the held handler reports; the sink stays free for the other threads.
+    platform::force_deadline_overrun(std::nullopt);
+    platform::report_during_next_find({handle("new")});
+
+    Call_in_thread restart([&] { held.extension->start_find_service("2"); });
+    EXPECT_FALSE(restart.done_within(50ms));
+    EXPECT_EQ(platform::run_pending_tasks(), 1u);  // the second search's handler
+    held.gate.open();
+    restart.join();
+    held.pool_thread.join();
+
+    EXPECT_EQ(platform::live_ports(), 1u);
+    Record response;
+    EXPECT_EQ(held.extension->read({}, response), Code::kPositiveResponse);
+    EXPECT_EQ(platform::received_calls().back().instance, "new");
   });
 }
 

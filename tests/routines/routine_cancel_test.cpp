@@ -131,11 +131,11 @@ class Scripted_proxy {
 };
 
 // The routine extension over the scripted proxy. The proxy method runs while
-// the extension holds its proxy, so a cancel from inside it raises the flag
+// the extension holds its proxy, so a cancel from inside it is counted
 // directly instead of calling cancel.
 class Scripted_routine final : public ext::Routine_full_extension<Scripted_proxy> {
  public:
-  void raise_cancel_flag() { cancel_requested.store(true, std::memory_order_release); }
+  void raise_cancel_flag() { count_cancel(); }
 };
 
 enum class Timing {
@@ -248,6 +248,71 @@ INSTANTIATE_TEST_SUITE_P(
         Loop_case{"results_stale_cancel_forgotten", Timing::cancel_before_the_operation,
                   Operation::request_results, true, 1}),
     case_name<Loop_case>);
+
+// A cancel during the first operation's wait, followed at once by a second
+// operation on the same extension that runs to its end before the first looks
+// again: the cancel still ends the first, and the second, begun after it, is
+// not cancelled by it.
+struct Two_operations_case {
+  DIAG_PRINTS_NAME(Two_operations_case)
+  const char* name;
+  Operation waiting;
+  Operation next;
+};
+
+class CancelOfTwoOperations : public Routine_fixture<Statistics, Scripted_routine>,
+                              public ::testing::WithParamInterface<Two_operations_case> {
+ protected:
+  void SetUp() override {
+    active_script = std::make_shared<Script>();
+    Routine_fixture::SetUp();
+  }
+  void TearDown() override {
+    Routine_fixture::TearDown();
+    active_script.reset();
+  }
+};
+
+TEST_P(CancelOfTwoOperations, TheCancelEndsTheWaitingOperationAndNotTheOneBegunAfterIt) {
+  const Two_operations_case& param = GetParam();
+  const auto error = std::make_exception_ptr(Statistics::UDSServiceFailed(
+      drim::dm::types::to_response_code(0x31), drim::dm::types::to_response_code(0x22),
+      drim::dm::types::to_response_code(0x24)));
+  const std::shared_ptr<Script> waiting = active_script;
+  waiting->error = error;
+  const auto next = std::make_shared<Script>();
+  next->error = error;
+  next->on_first_wait = [script = next.get()] { script->ready = true; };
+
+  Scripted_routine& routine = *extension;
+  ext::Record next_response{0xEE, 0xFF};
+  Code next_code = Code::kGeneralReject;
+  waiting->on_first_wait = [&] {
+    EXPECT_TRUE(routine.cancel({}));
+    active_script = next;
+    ext::Record request{0x01, 0x02, 0x03};
+    next_code = routine_test::run(routine, param.next, request, {}, next_response);
+  };
+
+  const Code code = run(param.waiting, {0x01, 0x02, 0x03});
+
+  EXPECT_FALSE(waiting->taken);
+  EXPECT_EQ(code, Code::kPositiveResponse);
+  EXPECT_EQ(waiting->waits, 1);
+  EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+  EXPECT_TRUE(next->taken);
+  EXPECT_EQ(code_value(next_code), error_code_for(param.next));
+  EXPECT_EQ(next_response, (Bytes{0xEE, 0xFF}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CancelOfTwoOperations,
+    ::testing::Values(Two_operations_case{"start_then_request_results", Operation::start,
+                                          Operation::request_results},
+                      Two_operations_case{"stop_then_start", Operation::stop, Operation::start},
+                      Two_operations_case{"request_results_then_stop", Operation::request_results,
+                                          Operation::stop}),
+    case_name<Two_operations_case>);
 
 // ---- Cancel from another host thread over the runtime -------------------------
 

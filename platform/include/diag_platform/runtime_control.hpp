@@ -89,6 +89,10 @@ DIAG_HOST_API void set_answer_delay(std::chrono::microseconds delay);
 // The answer for every method without an answer of its own (default: 0, empty).
 DIAG_HOST_API void set_answer(Answer answer);
 DIAG_HOST_API void set_method_answer(std::uint16_t method_id, Answer answer);
+// While set, every call made afterwards is answered twice, as a faulty host
+// would: right after its first answer, on the same thread, the same handler is
+// called again with this answer.
+DIAG_HOST_API void set_second_answer(std::optional<Answer> answer);
 // While set, call_method throws std::runtime_error before anything is received.
 DIAG_HOST_API void set_call_throws(bool throws);
 // While set, the Rport constructor throws std::runtime_error.
@@ -118,8 +122,9 @@ DIAG_HOST_API void force_deadline_overrun(std::optional<std::uint64_t> value);
 // ---- Everything ------------------------------------------------------------
 
 // Back to the defaults: worker pool running, no subscriptions' script, inline
-// answers of 0 with no payload, availability 2, no forced overrun, held calls
-// dropped, records cleared. Subscriptions still held by the library stay live.
+// answers of 0 with no payload, one per call, availability 2, no forced
+// overrun, held calls dropped, records cleared. Subscriptions still held by the
+// library stay live.
 DIAG_HOST_API void reset_runtime();
 
 }  // namespace diag::platform

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <future>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,6 +187,71 @@ TEST_F(Response_mapping, CancelNeverReportsAnApplicationErrorAndIgnoresItsPayloa
     EXPECT_EQ(records[1].level, c.level);
     EXPECT_EQ(records[1].message, response_message(c.incident, 0, c.return_code, c.data))
         << records[1].message.dump();
+  }
+}
+
+// A faulty host answers one call twice, inside call_method or later from its
+// own thread: the first answer is the call's; the second changes nothing, logs
+// nothing and lets nothing out into the host's thread.
+struct Twice_case {
+  const char* name;
+  diag::platform::Answer first;
+  diag::platform::Answer second;
+  std::string outcome;
+  const char* incident;  // of the first answer, the only one logged
+};
+
+template <typename Call>
+void expect_only_the_first_answer(const Twice_case& c, Call&& call) {
+  using diag::platform::Answer_mode;
+  SCOPED_TRACE(c.name);
+  for (const Answer_mode mode : {Answer_mode::inline_answer, Answer_mode::never}) {
+    SCOPED_TRACE(mode == Answer_mode::never ? "answered later" : "answered inside call_method");
+    diag::platform::set_answer_mode(mode);
+    diag::platform::set_answer(c.first);
+    diag::platform::set_second_answer(c.second);
+    diag::platform::Log_sink::clear();
+
+    std::optional<decltype(call())> future;
+    EXPECT_NO_THROW(future.emplace(call()));
+    if (mode == Answer_mode::never) {
+      std::size_t answered = 0;
+      EXPECT_NO_THROW(answered = diag::platform::answer_held_calls(c.first));
+      EXPECT_EQ(answered, 1u);
+    }
+    ASSERT_TRUE(future.has_value());
+    EXPECT_EQ(outcome_of(*future), c.outcome);
+
+    const auto records = logged();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id(), "Method_call_request_tx");
+    EXPECT_EQ(records[1].id(), c.incident);
+    EXPECT_EQ(records[1].incident().at("5_error_code"), c.first.return_code);
+  }
+}
+
+TEST_F(Response_mapping, ASecondAnswerToOneCallIsDroppedOnEveryPath) {
+  const char* const rx = "Method_call_response_rx";
+  const char* const request_err = "Method_call_request_err";
+  const char* const undecodable = "Method_call_deserializer_exception";
+  const std::vector<Twice_case> read_cases = {
+      {"good then good", {0x00, {0x07}}, {0x00, {0x09}}, value(7), rx},
+      {"good then application error", {0x00, {0x07}}, {0x02, {0x22}}, value(7), rx},
+      {"good then undecodable", {0x00, {0x07}}, {0x00, {}}, value(7), rx},
+      {"application error then good", {0x02, {0x22}}, {0x00, {0x07}}, application_error(0x22), rx},
+      {"undecodable then good", {0x00, {}}, {0x00, {0x07}}, transport(0x8A), undecodable},
+      {"transport error then another", {0x82, {}}, {0x86, {}}, transport(0x82), request_err},
+  };
+  for (const auto& c : read_cases) {
+    expect_only_the_first_answer(c, [this] { return proxy().Read(Meta{}); });
+  }
+  const std::vector<Twice_case> cancel_cases = {
+      {"cancel, good then good", {0x00, {}}, {0x00, {}}, "satisfied", rx},
+      {"cancel, good then unrecognised", {0x00, {}}, {0x02, {0x22}}, "satisfied", rx},
+      {"cancel, not available then good", {0xFF, {}}, {0x00, {}}, not_available, request_err},
+  };
+  for (const auto& c : cancel_cases) {
+    expect_only_the_first_answer(c, [this] { return proxy().Cancel(Meta{}); });
   }
 }
 

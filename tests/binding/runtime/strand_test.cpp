@@ -108,6 +108,40 @@ TEST_F(Strand_test, TasksPostedFromSeveralThreadsRunOneAtATimeInEachPostersOrder
   });
 }
 
+// Another thread asks while the runner sets and clears the running thread
+// again and again; ThreadSanitizer reports the question if it is not ordered
+// with those writes.
+TEST_F(Strand_test, RunningInThisThreadCanBeAskedFromAnyThreadWhileTasksRun) {
+  dp::set_pool_mode(dp::Pool_mode::workers, 2);
+  within_watchdog("running thread asked from outside", [] {
+    Strand strand(&dp::pool());
+    std::atomic<bool> posting{true};
+    std::atomic<bool> outside_answered_true{false};
+    std::atomic<int> inside_answered_false{0};
+    std::thread asker([&] {
+      while (posting.load()) {
+        if (strand.running_in_this_thread()) {
+          outside_answered_true = true;
+        }
+        std::this_thread::yield();
+      }
+    });
+    for (int task = 0; task < 500; ++task) {
+      strand.internal_post([&] {
+        if (!strand.running_in_this_thread()) {
+          ++inside_answered_false;
+        }
+      });
+    }
+    strand.stop_and_wait();
+    posting = false;
+    asker.join();
+
+    EXPECT_FALSE(outside_answered_true.load());
+    EXPECT_EQ(inside_answered_false.load(), 0);
+  });
+}
+
 TEST_F(Strand_test, StopAndWaitInsideOwnTaskReturnsAtOnceAndLeavesTheStrandDraining) {
   dp::set_pool_mode(dp::Pool_mode::manual);
   within_watchdog("stop from own task", [] {
