@@ -13,15 +13,17 @@
 #include "binding/incidents.hpp"
 #include "binding/log_trace.hpp"
 #include "binding/runtime_types.hpp"
+#include "foundation/search_bookkeeping.hpp"
 
 namespace drim::dm::foundation::extension {
 
 // The second base of every generated extension: the proxy of the service found
 // last and the handle of the running search, with the hand-over between the
 // found-service handler (on a pool thread) and the request operations (on host
-// request threads). P is the service's proxy class; P::Service its service class.
+// request threads). P is the service's proxy class; P::Service its service
+// class. What does not depend on the service is Search_bookkeeping's.
 template <typename P>
-class Extension_service_callback {
+class Extension_service_callback : public Search_bookkeeping {
  public:
   using Service = typename P::Service;
   using Handle_type = typename drim::com::cpp_binding::proxy::Proxy_impl<Service>::Handle_type;
@@ -33,92 +35,25 @@ class Extension_service_callback {
   // The derived extension has stopped the search by now; what is left is
   // released in this order: the search handle, then the proxy.
   ~Extension_service_callback() {
-    find_service_handle.reset();
+    release_search();
     proxy.reset();
   }
 
-  // Starts a new search for the instance; a previous search is stopped (its
-  // handler finished and no further one queued) before its handle is released.
-  // The new search is the current one from before the host starts it (the host
-  // may report a list at once): from then on only its handler replaces the
-  // proxy, while a handler of the previous search still running or queued
-  // leaves it alone. Only a failed copy of the instance text leaves this
-  // operation.
+  // Starts a new search for the instance (Search_bookkeeping::start_search):
+  // from then on only its handler replaces the proxy, while a handler of the
+  // previous search still running or queued leaves it alone.
   void start_find_service(const std::string& instance) {
-    namespace binding = drim::com::cpp_binding;
-    const vesk::com::runtime::Instance_id instance_id{instance};
-    std::optional<binding::Find_service_handle> started;
-    Search_numbers numbers;
-    bool installed = false;
-    try {
-      numbers = begin_search();
-      std::function<void(std::vector<Handle_type>)> handler =
-          [this, search = numbers.begun](std::vector<Handle_type> handles) {
-            on_found_service(search, std::move(handles));
-          };
-      started = binding::proxy::Proxy_impl<Service>::start_find_service(std::move(handler), instance_id,
-                                                                        ara::com::logger());
-      ara::com::logger().target->trace(
-          ara::com::log::incidents::Find_service_start{service_id_literal(), instance_id},
-          std::to_string(started->id));
-      auto copy = std::make_unique<binding::Find_service_handle>(*started);
-      std::unique_ptr<binding::Find_service_handle> previous;
-      {
-        std::lock_guard<std::mutex> lock(search_mutex);
-        previous = std::exchange(find_service_handle, std::move(copy));
-      }
-      installed = true;
-      started.reset();
-      if (previous) {
-        previous->strand->stop_and_wait();
-      }
-    } catch (...) {
-      // The host accepted a search that is now dropped: stop its strand first,
-      // so that no handler of it can run on this extension later.
-      if (started) {
-        stop_quietly(*started->strand);
-      }
-      // The search that goes on is the current one again.
-      if (!installed) {
-        resume_search(numbers);
-      }
-    }
+    start_search(instance, vesk::com::runtime::make_service_id_literal(Service::interface_name),
+                 &drim::com::cpp_binding::proxy::Proxy_impl<Service>::start_find_service, &found,
+                 this);
   }
 
   // Stops handling found services; the handle and the proxy stay.
   void stop_find_service() noexcept {
-    try {
-      std::optional<drim::com::cpp_binding::Find_service_handle> current;
-      {
-        std::lock_guard<std::mutex> lock(search_mutex);
-        if (!find_service_handle) {
-          return;
-        }
-        current = *find_service_handle;
-      }
-      ara::com::logger().target->trace(
-          ara::com::log::incidents::Find_service_stop{service_id_literal()}, std::to_string(current->id));
-      current->strand->stop_and_wait();
-    } catch (...) {
-    }
+    stop_search_logged(vesk::com::runtime::make_service_id_literal(Service::interface_name));
   }
 
  protected:
-  // Stops the running search and waits for its handler, as stop_find_service
-  // does, without logging. For the destructor of the derived extension.
-  void stop_search() noexcept {
-    std::shared_ptr<drim::com::Strand> strand;
-    {
-      std::lock_guard<std::mutex> lock(search_mutex);
-      if (find_service_handle) {
-        strand = find_service_handle->strand;
-      }
-    }
-    if (strand) {
-      stop_quietly(*strand);
-    }
-  }
-
   // Calls `call` on the current proxy while the hand-over is locked, so the
   // handler cannot replace or destroy the proxy during the call; the call only
   // sends and returns a future. Empty when there is no proxy.
@@ -132,43 +67,10 @@ class Extension_service_callback {
   }
 
   std::unique_ptr<P> proxy;
-  std::unique_ptr<drim::com::cpp_binding::Find_service_handle> find_service_handle;
 
  private:
-  static vesk::com::runtime::Service_id_literal service_id_literal() noexcept {
-    return vesk::com::runtime::make_service_id_literal(Service::interface_name);
-  }
-
-  static void stop_quietly(drim::com::Strand& strand) noexcept {
-    try {
-      strand.stop_and_wait();
-    } catch (...) {
-    }
-  }
-
-  // The number of the search that was current and of the one just begun.
-  struct Search_numbers {
-    std::uint64_t going_on{0};
-    std::uint64_t begun{0};
-  };
-
-  // Makes a new search the current one.
-  Search_numbers begin_search() {
-    std::lock_guard<std::mutex> lock(proxy_mutex);
-    Search_numbers numbers{current_search, ++searches_begun};
-    current_search = numbers.begun;
-    return numbers;
-  }
-
-  // The search just begun was dropped: the one that was current before is again.
-  void resume_search(const Search_numbers& numbers) noexcept {
-    try {
-      std::lock_guard<std::mutex> lock(proxy_mutex);
-      if (current_search == numbers.begun) {
-        current_search = numbers.going_on;
-      }
-    } catch (...) {
-    }
+  static void found(void* owner, std::uint64_t search, Handles handles) noexcept {
+    static_cast<Extension_service_callback*>(owner)->on_found_service(search, std::move(handles));
   }
 
   // The found-service handler of search number `search`, run by the search's
@@ -179,7 +81,7 @@ class Extension_service_callback {
     std::unique_ptr<P> previous;
     {
       std::lock_guard<std::mutex> lock(proxy_mutex);
-      if (search != current_search) {
+      if (!is_current(search)) {
         return;
       }
       previous = std::move(proxy);
@@ -192,7 +94,7 @@ class Extension_service_callback {
       auto fresh = std::make_unique<P>(handles.front());
       std::lock_guard<std::mutex> lock(proxy_mutex);
       // Whichever proxy is left over is destroyed below, outside the lock.
-      if (search == current_search) {
+      if (is_current(search)) {
         previous = std::exchange(proxy, std::move(fresh));
       } else {
         previous = std::move(fresh);
@@ -202,13 +104,6 @@ class Extension_service_callback {
     }
     previous.reset();
   }
-
-  std::mutex proxy_mutex;
-  std::mutex search_mutex;
-  // Guarded by proxy_mutex; changed only by start_find_service. Searches are
-  // numbered from 1; 0 is the current search of an extension that has none.
-  std::uint64_t searches_begun{0};
-  std::uint64_t current_search{0};
 };
 
 }  // namespace drim::dm::foundation::extension
