@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "binding/incident_json.hpp"
-#include "binding/runtime_types.hpp"
+#include "host_interface/runtime_types.hpp"
 
 // JSON of the extra data that goes with an incident: method arguments, method
 // results, texts and found handles, each under a positioned key made of its

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "binding/errors.hpp"
-#include "binding/future.hpp"
-#include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
 #include "binding/log_trace.hpp"
 #include "binding/method_traits.hpp"
 #include "binding/response.hpp"
 #include "binding/someip.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/host_runtime.hpp"
 
 namespace drim::com::cpp_binding::proxy {
 
@@ -25,7 +25,8 @@ namespace detail {
 // Installs the cleanup of one call into the State its caller's future shares;
 // the callback it replaces is destroyed while the State's lock is held.
 void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
-                     Rport::Call_future call_future, incidents::Method_call_request_cancelled&& incident,
+                     Rport::Call_future call_future,
+                     incidents::Method_call_request_cancelled&& incident,
                      const drim::com::log::Generic_logger* logger);
 
 }  // namespace detail
@@ -70,7 +71,8 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
       throw Service_not_available_exception();
     }
     const drim::com::log::Generic_logger* logger = port->logger;
-    logger->target->trace(incidents::Method_call_request_tx{info, M::method_id}, meta_info, args...);
+    logger->target->trace(incidents::Method_call_request_tx{info, M::method_id}, meta_info,
+                          args...);
 
     auto promise = std::make_shared<vesk::com::Promise<R>>();
     vesk::com::Future<R> future = promise->get_future();
@@ -87,9 +89,10 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
     request.end = buffer->data() + buffer->size();
     request.buffer = std::move(buffer);
 
-    Rport::Call_future call = port->call_method(
-        M::method_id, std::move(request), detail::Response_handler<M>(logger, promise, info));
-    add_cleanup(promise, std::move(call), incidents::Method_call_request_cancelled{info, M::method_id});
+    Rport::Call_future call = port->call_method(M::method_id, std::move(request),
+                                                detail::Response_handler<M>(logger, promise, info));
+    add_cleanup(promise, std::move(call),
+                incidents::Method_call_request_cancelled{info, M::method_id});
     return future;
   }
 };
@@ -109,8 +112,8 @@ class Proxy {
         drim::com::connector::Service_interface_description description)
       : port(std::make_unique<Rport>(vesk::com::runtime::Service_handle(handle), description)) {
     const drim::com::log::Generic_logger* logger = port->logger;
-    logger->target->trace(
-        drim::com::cpp_binding::log::incidents::Service_proxy_constructed{port->service_info, 1, 1});
+    logger->target->trace(drim::com::cpp_binding::log::incidents::Service_proxy_constructed{
+        port->service_info, 1, 1});
   }
   Proxy(const Proxy&) = delete;
   Proxy& operator=(const Proxy&) = delete;
@@ -125,7 +128,8 @@ class Method {
  public:
   using Impl = drim::com::cpp_binding::proxy::Method_impl<M, false, Signature>;
 
-  explicit Method(drim::com::cpp_binding::proxy::Rport* port) : impl(std::make_unique<Impl>(port)) {}
+  explicit Method(drim::com::cpp_binding::proxy::Rport* port)
+      : impl(std::make_unique<Impl>(port)) {}
   Method(const Method&) = delete;
   Method& operator=(const Method&) = delete;
   virtual ~Method() = default;

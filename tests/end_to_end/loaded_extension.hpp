@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/ara_log.hpp"
 #include "tests/support/loaded_plugin.hpp"
 
 // What the end-to-end tests share: the plug-in loaded once per program,
@@ -28,7 +28,8 @@ namespace ext = drim::dm::foundation::extension;
 using Code = drim::dm::types::UDSResponseCodeType;
 
 inline constexpr std::uint16_t basic_settings_did = 0x0102;
-inline const std::string service_name = "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
+inline const std::string service_name =
+    "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
 inline constexpr std::uint16_t cancel_method = 0;
 inline constexpr std::uint16_t read_method = 1;
 
@@ -38,7 +39,9 @@ inline diag::test::Loaded_plugin& plugin() {
 }
 
 struct Did_deleter {
-  void operator()(ext::Extension_data_identifier* extension) const { plugin().destroy_extension_did(extension); }
+  void operator()(ext::Extension_data_identifier* extension) const {
+    plugin().destroy_extension_did(extension);
+  }
 };
 using Did_extension = std::unique_ptr<ext::Extension_data_identifier, Did_deleter>;
 
@@ -55,8 +58,8 @@ inline std::string instance_json(const std::string& instance) {
   return R"({"1_id":"Instance_id","2_string":")" + instance + R"("})";
 }
 inline std::string port_identity(const std::string& instance) {
-  return R"("2_service_id":{"1_id":"Service_id","string":")" + service_name + R"("},"3_instance_id":)" +
-         instance_json(instance);
+  return R"("2_service_id":{"1_id":"Service_id","string":")" + service_name +
+         R"("},"3_instance_id":)" + instance_json(instance);
 }
 inline std::string literal_json() {
   return R"({"1_id":"Service_id","2_char const*":")" + service_name + R"("})";
@@ -96,9 +99,11 @@ inline std::string search_id_of(const platform::Log_record& record) {
 // thread may cancel. finish() joins it and gives its code.
 class Read_in_thread {
  public:
-  Read_in_thread(ext::Extension_data_identifier& extension, ext::Record response, ext::Meta_info meta = {})
-      : response_(std::move(response)),
-        thread_([this, &extension, meta = std::move(meta)] { code_ = extension.read(meta, response_); }) {}
+  Read_in_thread(ext::Extension_data_identifier& extension, ext::Record response,
+                 ext::Meta_info meta = {})
+      : response_(std::move(response)), thread_([this, &extension, meta = std::move(meta)] {
+          code_ = extension.read(meta, response_);
+        }) {}
   Read_in_thread(const Read_in_thread&) = delete;
   Read_in_thread& operator=(const Read_in_thread&) = delete;
   ~Read_in_thread() {

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
 #include "foundation/extension.hpp"
-#include "foundation/uds_response_code.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/uds_response_code.hpp"
 
 namespace routine_test {
 

@@ -15,10 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
 #include "binding/json.hpp"
 #include "binding/log_trace.hpp"
+#include "diag_platform/logger_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "log_fixture.hpp"
 
 namespace {
@@ -28,6 +29,7 @@ using ara::com::log::incidents::Find_service_start;
 using ara::com::log::incidents::Find_service_stop;
 using ara::log::LogLevel;
 using diag::platform::Log_sink;
+using diag::platform::Logger_control;
 using log_test::port_info;
 using Meta = std::map<std::string, std::string>;
 
@@ -122,24 +124,24 @@ TEST_F(Log_target, LevelsOutsideTheNamedOnesAreWrittenAtDebug) {
 TEST_F(Log_target, DisabledLevelCostsOneTestAndBuildsNothing) {
   diag::platform::set_log_threshold(LogLevel::kInfo);
   auto& platform_logger = diag::platform::port_platform_logger();
-  platform_logger.reset_enabled_queries();
+  Logger_control::reset_enabled_queries(platform_logger);
   const Probe_result result{1, Failure::standard};
 
   port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
 
-  EXPECT_EQ(platform_logger.enabled_queries(), 1u);
+  EXPECT_EQ(Logger_control::enabled_queries(platform_logger), 1u);
   EXPECT_EQ(*result.visits, 0);
   EXPECT_TRUE(Log_sink::records().empty());
 }
 
 TEST_F(Log_target, EnabledLevelAsksOnceAndWritesOneMessage) {
   auto& platform_logger = diag::platform::port_platform_logger();
-  platform_logger.reset_enabled_queries();
+  Logger_control::reset_enabled_queries(platform_logger);
   const Probe_result result;
 
   port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
 
-  EXPECT_EQ(platform_logger.enabled_queries(), 1u);
+  EXPECT_EQ(Logger_control::enabled_queries(platform_logger), 1u);
   EXPECT_EQ(*result.visits, 1);
   const auto records = Log_sink::records();
   ASSERT_EQ(records.size(), 1u);

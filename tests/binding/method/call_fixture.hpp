@@ -12,12 +12,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "binding/errors.hpp"
-#include "binding/host_runtime.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "services/d_0102/d_0102.hpp"
 
 namespace call_test {

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "binding/future.hpp"
-#include "binding/host_runtime.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "tests/binding/runtime/runtime_test_support.hpp"
 
 namespace {
@@ -46,7 +46,8 @@ struct Response {
       ++calls;
       code = return_code;
       bytes.assign(payload.begin, payload.end);
-      payload_spans_its_buffer = payload.buffer != nullptr && payload.begin == payload.buffer->data() &&
+      payload_spans_its_buffer = payload.buffer != nullptr &&
+                                 payload.begin == payload.buffer->data() &&
                                  payload.end == payload.buffer->data() + payload.buffer->size();
       thread = std::this_thread::get_id();
     };
@@ -121,10 +122,11 @@ TEST_F(Remote_port_test, ACallIsRecordedAndObservedBeforeItIsAnswered) {
   });
   auto handler = response.handler();
   within_watchdog("observed inline call", [&] {
-    port.call_method(1, request_of({0, 0, 0, 0}), [&](std::uint8_t code, Serialized_payload payload) {
-      records_seen_by_handler = dp::received_calls().size();
-      handler(code, std::move(payload));
-    });
+    port.call_method(1, request_of({0, 0, 0, 0}),
+                     [&](std::uint8_t code, Serialized_payload payload) {
+                       records_seen_by_handler = dp::received_calls().size();
+                       handler(code, std::move(payload));
+                     });
   });
 
   ASSERT_EQ(handler_calls_seen_by_observer, 0);
@@ -188,11 +190,12 @@ TEST_F(Remote_port_test, AnAnswerFromTheResponderMakesTheCallFutureReadyBeforeTh
   Response response;
   auto record = response.handler();
   within_watchdog("responder answer", [&] {
-    future = port.call_method(1, request_of({}), [&](std::uint8_t code, Serialized_payload payload) {
-      future_stored.wait();
-      ready_in_handler = future->is_ready();
-      record(code, std::move(payload));
-    });
+    future =
+        port.call_method(1, request_of({}), [&](std::uint8_t code, Serialized_payload payload) {
+          future_stored.wait();
+          ready_in_handler = future->is_ready();
+          record(code, std::move(payload));
+        });
     stored.set_value();
     dp::wait_for_responder();
   });
@@ -234,7 +237,8 @@ TEST_F(Remote_port_test, ADroppedHandlerBreaksTheLibraryPromise) {
     SCOPED_TRACE(static_cast<int>(way));
     dp::reset_runtime();
     Rport port(handle, two_methods);
-    dp::set_answer_mode(way == Drop::at_call ? dp::Answer_mode::drop_handler : dp::Answer_mode::never);
+    dp::set_answer_mode(way == Drop::at_call ? dp::Answer_mode::drop_handler
+                                             : dp::Answer_mode::never);
     Library_call call;
     auto call_future = port.call_method(0, request_of({}), call.handler());
     if (way == Drop::held_then_dropped) {

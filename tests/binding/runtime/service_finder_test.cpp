@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "tests/binding/runtime/runtime_test_support.hpp"
 
 namespace {
@@ -46,7 +46,8 @@ struct Reports {
 
 class Service_finder_test : public diag::test::Runtime_test {
  protected:
-  std::shared_ptr<Service_finder> finder = drim::com::runtime::Component_singleton::get_service_finder();
+  std::shared_ptr<Service_finder> finder =
+      drim::com::runtime::Component_singleton::get_service_finder();
 };
 
 TEST_F(Service_finder_test, FindServiceRecordsTheRequestAndTheSearchLivesWhileItsHandleIsHeld) {
@@ -91,7 +92,8 @@ TEST_F(Service_finder_test, AReportReachesEveryLiveSearchOfItsServiceAndNoOther)
   auto a2 = finder->find_service(second.callback(), "svc::A", Instance_id{"1"});
   auto b = finder->find_service(other.callback(), "svc::B", Instance_id{"1"});
 
-  EXPECT_EQ(dp::report_found("svc::A", {dp::make_service_handle("svc::A", "1"), dp::make_service_handle("svc::A", "2")}),
+  EXPECT_EQ(dp::report_found("svc::A", {dp::make_service_handle("svc::A", "1"),
+                                        dp::make_service_handle("svc::A", "2")}),
             2u);
   const std::vector<std::vector<std::string>> expected{{"1", "2"}};
   EXPECT_EQ(first.received(), expected);
@@ -110,7 +112,9 @@ TEST_F(Service_finder_test, AReleasedSearchGetsNoMoreReportsAndItsCallbackIsRele
   auto held_by_callback = std::make_shared<int>(0);
   auto callback = reports.callback();
   auto subscription = finder->find_service(
-      [callback, held_by_callback](std::vector<Service_handle> handles) { return callback(std::move(handles)); },
+      [callback, held_by_callback](std::vector<Service_handle> handles) {
+        return callback(std::move(handles));
+      },
       "svc::A", Instance_id{"1"});
   EXPECT_EQ(dp::report_found("svc::A", {}), 1u);
 
@@ -123,7 +127,8 @@ TEST_F(Service_finder_test, AReleasedSearchGetsNoMoreReportsAndItsCallbackIsRele
 TEST_F(Service_finder_test, FindServiceThrowsWhileScriptedAndLeavesNoSearch) {
   dp::set_find_throws(true);
   Reports reports;
-  EXPECT_THROW(finder->find_service(reports.callback(), "svc::A", Instance_id{"1"}), std::runtime_error);
+  EXPECT_THROW(finder->find_service(reports.callback(), "svc::A", Instance_id{"1"}),
+               std::runtime_error);
   EXPECT_EQ(dp::live_subscriptions(), 0u);
 
   dp::set_find_throws(false);

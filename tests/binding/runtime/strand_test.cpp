@@ -1,3 +1,5 @@
+#include "host_interface/strand.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "binding/strand.hpp"
 #include "diag_platform/runtime_control.hpp"
 #include "tests/binding/runtime/runtime_test_support.hpp"
 

@@ -1,3 +1,5 @@
+#include "host_interface/thread_pool.hpp"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -10,9 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
-#include "binding/thread_pool.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "tests/binding/runtime/runtime_test_support.hpp"
 
 namespace {
