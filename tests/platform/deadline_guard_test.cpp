@@ -9,7 +9,7 @@
 
 #include "diag_platform/runtime_control.hpp"
 #include "host_interface/host_runtime.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "tests/support/runtime_test.hpp"
 
 namespace {
 

@@ -9,12 +9,13 @@
 
 #include "diag_platform/runtime_control.hpp"
 #include "host_interface/host_runtime.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "tests/support/runtime_test.hpp"
+#include "tests/support/watchdog.hpp"
 
 namespace {
 
 namespace dp = diag::platform;
-using diag::test::within_watchdog;
+using diag::test::with_watchdog;
 using vesk::com::runtime::Instance_id;
 using vesk::com::runtime::Service_finder;
 using vesk::com::runtime::Service_handle;
@@ -160,7 +161,7 @@ TEST_F(Service_finder_test, ACallbackMayCallTheFinderAndReleaseItsOwnSearch) {
         return true;
       },
       "svc::A", Instance_id{"1"});
-  within_watchdog("re-entrant callback", [&] { EXPECT_EQ(dp::report_found("svc::A", {}), 1u); });
+  with_watchdog("re-entrant callback", [&] { EXPECT_EQ(dp::report_found("svc::A", {}), 1u); });
   EXPECT_EQ(live_inside, 2u);
   EXPECT_EQ(dp::live_subscriptions(), 1u);
 }

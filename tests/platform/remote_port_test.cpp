@@ -13,12 +13,13 @@
 #include "diag_platform/runtime_control.hpp"
 #include "host_interface/future.hpp"
 #include "host_interface/host_runtime.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "tests/support/runtime_test.hpp"
+#include "tests/support/watchdog.hpp"
 
 namespace {
 
 namespace dp = diag::platform;
-using diag::test::within_watchdog;
+using diag::test::with_watchdog;
 using drim::com::cpp_binding::proxy::Port_state;
 using drim::com::cpp_binding::proxy::Rport;
 using vesk::com::runtime::Serialized_payload;
@@ -121,7 +122,7 @@ TEST_F(Remote_port_test, ACallIsRecordedAndObservedBeforeItIsAnswered) {
     EXPECT_EQ(call.method_id, 1);
   });
   auto handler = response.handler();
-  within_watchdog("observed inline call", [&] {
+  with_watchdog("observed inline call", [&] {
     port.call_method(1, request_of({0, 0, 0, 0}),
                      [&](std::uint8_t code, Serialized_payload payload) {
                        records_seen_by_handler = dp::received_calls().size();
@@ -189,7 +190,7 @@ TEST_F(Remote_port_test, AnAnswerFromTheResponderMakesTheCallFutureReadyBeforeTh
   bool ready_in_handler = false;
   Response response;
   auto record = response.handler();
-  within_watchdog("responder answer", [&] {
+  with_watchdog("responder answer", [&] {
     future =
         port.call_method(1, request_of({}), [&](std::uint8_t code, Serialized_payload payload) {
           future_stored.wait();
@@ -270,7 +271,7 @@ TEST_F(Remote_port_test, ResetDropsAnswersTheResponderHasNotDeliveredYet) {
   dp::set_answer_delay(std::chrono::hours(1));
   Library_call call;
   port.call_method(1, request_of({}), call.handler());
-  within_watchdog("reset with a queued answer", [] { dp::reset_runtime(); });
+  with_watchdog("reset with a queued answer", [] { dp::reset_runtime(); });
   EXPECT_TRUE(breaks_with_broken_promise(call.future));
 }
 
