@@ -17,6 +17,7 @@
 #include "diag_platform/runtime_control.hpp"
 #include "host_interface/ara_log.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/log_records.hpp"
 
 // What the end-to-end tests share: the plug-in loaded once per program,
 // extension objects owned through the plug-in's own destroy entry point, and
@@ -65,16 +66,7 @@ inline std::string literal_json() {
   return R"({"1_id":"Service_id","2_char const*":")" + service_name + R"("})";
 }
 
-inline std::vector<platform::Log_record> records_with(const std::string& incident) {
-  const std::string key = "\"1_id\":\"" + incident + "\"";
-  std::vector<platform::Log_record> found;
-  for (auto& record : platform::Log_sink::records()) {
-    if (record.text.find(key) != std::string::npos) {
-      found.push_back(std::move(record));
-    }
-  }
-  return found;
-}
+using diag::test::logged_with_id;
 
 inline std::vector<std::uint16_t> called_methods() {
   std::vector<std::uint16_t> ids;
@@ -85,7 +77,7 @@ inline std::vector<std::uint16_t> called_methods() {
 }
 
 // The search id a Find_service_start or Find_service_stop record carries.
-inline std::string search_id_of(const platform::Log_record& record) {
+inline std::string search_id_of(const diag::test::Logged& record) {
   const std::string key = R"("1_string":")";
   const auto begin = record.text.find(key);
   if (begin == std::string::npos) {
