@@ -17,9 +17,8 @@
 namespace {
 
 namespace dp = diag::platform;
+using diag::test::outstanding;
 using diag::test::with_watchdog;
-
-std::uint32_t outstanding() { return dp::pool().outstanding_work.load(); }
 
 class Thread_pool_test : public diag::test::Runtime_test {};
 

@@ -18,6 +18,9 @@ class Runtime_test : public ::testing::Test {
   void TearDown() override { diag::platform::reset_runtime(); }
 };
 
+// The pool's count of outstanding work.
+inline std::uint32_t outstanding() { return diag::platform::pool().outstanding_work.load(); }
+
 // A strand's bookkeeping, read under its mutex.
 struct Strand_view {
   std::uint8_t state;

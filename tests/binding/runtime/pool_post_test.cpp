@@ -13,8 +13,7 @@
 namespace {
 
 namespace dp = diag::platform;
-
-std::uint32_t outstanding() { return dp::pool().outstanding_work.load(); }
+using diag::test::outstanding;
 
 class Pool_post_test : public diag::test::Runtime_test {};
 
