@@ -10,10 +10,10 @@
 #include <thread>
 #include <utility>
 
-#include "ara/log/logging.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/ara_log.hpp"
 #include "tests/support/loaded_plugin.hpp"
 
 // Latency of a data-identifier read over the whole road the host takes: the
@@ -33,7 +33,9 @@ diag::test::Loaded_plugin& plugin() {
 }
 
 struct Did_deleter {
-  void operator()(ext::Extension_data_identifier* extension) const { plugin().destroy_extension_did(extension); }
+  void operator()(ext::Extension_data_identifier* extension) const {
+    plugin().destroy_extension_did(extension);
+  }
 };
 using Did_extension = std::unique_ptr<ext::Extension_data_identifier, Did_deleter>;
 
@@ -73,7 +75,8 @@ class Slow_count {
     }
   }
   void report(benchmark::State& state) const {
-    state.counters["slow_pct"] = rounds_ == 0 ? 0.0 : 100.0 * static_cast<double>(slow_) / static_cast<double>(rounds_);
+    state.counters["slow_pct"] =
+        rounds_ == 0 ? 0.0 : 100.0 * static_cast<double>(slow_) / static_cast<double>(rounds_);
   }
 
  private:
@@ -103,11 +106,15 @@ void read_loop(benchmark::State& state, platform::Answer_mode mode) {
 }
 
 // (a) The service answers inside call_method, on the reading thread.
-void BM_ReadAnsweredInline(benchmark::State& state) { read_loop(state, platform::Answer_mode::inline_answer); }
+void BM_ReadAnsweredInline(benchmark::State& state) {
+  read_loop(state, platform::Answer_mode::inline_answer);
+}
 BENCHMARK(BM_ReadAnsweredInline)->UseRealTime();
 
 // (b) The host's responder thread answers, with no delay of its own.
-void BM_ReadAnsweredFromThread(benchmark::State& state) { read_loop(state, platform::Answer_mode::from_thread); }
+void BM_ReadAnsweredFromThread(benchmark::State& state) {
+  read_loop(state, platform::Answer_mode::from_thread);
+}
 BENCHMARK(BM_ReadAnsweredFromThread)->UseRealTime();
 
 // The bare hand-off to compare (b) with: a persistent thread that takes

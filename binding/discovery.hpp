@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
-#include "binding/strand.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "host_interface/strand.hpp"
 
 namespace drim::com {
 

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "ara/log/logging.hpp"
 #include "binding/incidents.hpp"
-#include "binding/runtime_types.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/runtime_types.hpp"
 
 // The JSON objects of the incident records and of the identifier types they hold.
 //

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "ara/log/logging.hpp"
-#include "binding/runtime_types.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/runtime_types.hpp"
 
 // Incident records of the binding. Every record is a plain structure built on
 // the stack by whoever emits it and written by Dlt::trace (binding/log_trace.hpp)

@@ -13,7 +13,7 @@
 
 #include "binding/incident_json.hpp"
 #include "binding/members.hpp"
-#include "binding/runtime_types.hpp"
+#include "host_interface/runtime_types.hpp"
 
 // The one JSON writer of the incident messages: the extra data that goes with
 // an incident (method arguments, method results, texts and found handles),

@@ -12,7 +12,7 @@
 
 #include "binding/incidents.hpp"
 #include "binding/members.hpp"
-#include "binding/runtime_types.hpp"
+#include "host_interface/runtime_types.hpp"
 
 // The message of one incident while it is being built: {"1_incident": record,
 // "2_data": extra data}, "2_data" only once a datum is added. The JSON itself

@@ -5,7 +5,7 @@
 
 #include "binding/incidents.hpp"
 #include "binding/log_message.hpp"
-#include "binding/log_target.hpp"
+#include "host_interface/log_target.hpp"
 
 namespace drim::com::log::target {
 

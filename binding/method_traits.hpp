@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "binding/future.hpp"
+#include "host_interface/future.hpp"
 
 // What the call path needs to know of a service method type M:
 //   M::method_id                          its id on the wire
@@ -64,8 +64,8 @@ template <typename Service, std::uint16_t Id>
 struct Method_with_application_error {
   static constexpr std::uint16_t method_id = Id;
 
-  static std::exception_ptr GetApplicationErrorExceptionPtr(std::uint8_t return_code,
-                                                            const std::vector<std::uint8_t>& payload) {
+  static std::exception_ptr GetApplicationErrorExceptionPtr(
+      std::uint8_t return_code, const std::vector<std::uint8_t>& payload) {
     if (return_code != 2) {
       return nullptr;
     }
@@ -78,8 +78,8 @@ template <std::uint16_t Id>
 struct Method_without_application_error {
   static constexpr std::uint16_t method_id = Id;
 
-  static std::exception_ptr GetApplicationErrorExceptionPtr(std::uint8_t /*return_code*/,
-                                                            const std::vector<std::uint8_t>& /*payload*/) {
+  static std::exception_ptr GetApplicationErrorExceptionPtr(
+      std::uint8_t /*return_code*/, const std::vector<std::uint8_t>& /*payload*/) {
     return nullptr;
   }
 };

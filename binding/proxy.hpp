@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "binding/errors.hpp"
-#include "binding/future.hpp"
-#include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
 #include "binding/log_trace.hpp"
 #include "binding/method_traits.hpp"
 #include "binding/response.hpp"
 #include "binding/someip.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/host_runtime.hpp"
 
 namespace drim::com::cpp_binding::proxy {
 

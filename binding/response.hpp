@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "binding/errors.hpp"
-#include "binding/future.hpp"
 #include "binding/incidents.hpp"
 #include "binding/log_trace.hpp"
 #include "binding/method_traits.hpp"
-#include "binding/runtime_types.hpp"
 #include "binding/someip.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/runtime_types.hpp"
 
 // Turning a method's response (return code and payload) into the value or the
 // exception of the call's promise, with its incident.

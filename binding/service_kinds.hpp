@@ -9,7 +9,7 @@
 #include "binding/method_traits.hpp"
 #include "binding/proxy.hpp"
 #include "binding/someip.hpp"
-#include "foundation/uds_response_code.hpp"
+#include "host_interface/uds_response_code.hpp"
 
 // The generic pieces every generated service is made of: its application error
 // in the one-code and three-code forms, and the proxy of each kind of service.

@@ -1,9 +1,9 @@
 #include "entry/entry_points.hpp"
 
-#include "drim/com/runtime/generator_version.hpp"
 #include "entry/catalogue.hpp"
 #include "entry/catalogue_select.hpp"
 #include "entry/served_catalogue.hpp"
+#include "host_interface/generator_version.hpp"
 
 namespace ext = drim::dm::foundation::extension;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/uds_response_code.hpp"
+#include "host_interface/uds_response_code.hpp"
 
 // The interfaces the diagnostic manager calls on every extension object. The
 // order of the virtual operations is part of the contract with the host.

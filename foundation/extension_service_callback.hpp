@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "binding/discovery.hpp"
-#include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
 #include "binding/log_trace.hpp"
-#include "binding/runtime_types.hpp"
 #include "foundation/search_bookkeeping.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "host_interface/runtime_types.hpp"
 
 namespace drim::dm::foundation::extension {
 

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "binding/future.hpp"
 #include "binding/method_traits.hpp"
 #include "foundation/extension.hpp"
 #include "foundation/extension_service_callback.hpp"
 #include "foundation/record_codec.hpp"
-#include "foundation/uds_response_code.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/uds_response_code.hpp"
 
 // The request operations every generated extension shares: the waiting loop,
 // cancel, and the read of a data identifier or the start, stop and

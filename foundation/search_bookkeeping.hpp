@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "binding/discovery.hpp"
-#include "binding/runtime_types.hpp"
+#include "host_interface/runtime_types.hpp"
 
 namespace drim::dm::foundation::extension {
 

@@ -1,16 +1,16 @@
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <optional>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "drim/com/runtime/generator_version.hpp"
 #include "host/hex.hpp"
 #include "host/plugin.hpp"
 #include "host/samples.hpp"
 #include "host/session.hpp"
+#include "host_interface/generator_version.hpp"
 
 namespace {
 
@@ -80,9 +80,10 @@ Command_line parse(int argc, char** argv) {
       const std::string& text = value();
       const auto colon = text.find(':');
       const auto code = diag::host::parse_number(text.substr(0, colon), 0xFF);
-      const auto payload = colon == std::string::npos ? std::optional<std::vector<std::uint8_t>>(
-                                                            std::vector<std::uint8_t>{})
-                                                      : diag::host::parse_hex(text.substr(colon + 1));
+      const auto payload =
+          colon == std::string::npos
+              ? std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{})
+              : diag::host::parse_hex(text.substr(colon + 1));
       if (!code || !payload) {
         throw Usage_error("bad --answer '" + text + "'");
       }
@@ -119,8 +120,8 @@ Command_line parse(int argc, char** argv) {
     throw Usage_error("no command given");
   }
   line.command = words[0];
-  const bool takes_id = line.command == "read" || line.command == "start" || line.command == "stop" ||
-                        line.command == "results";
+  const bool takes_id = line.command == "read" || line.command == "start" ||
+                        line.command == "stop" || line.command == "results";
   if (line.command != "list" && line.command != "demo" && !takes_id) {
     throw Usage_error("unknown command '" + line.command + "'");
   }
@@ -165,13 +166,15 @@ int run_list(const diag::host::Plugin& plugin) {
   std::uint16_t count = 0;
   const std::uint16_t* dids = plugin.get_did_info(&count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    std::printf("DID %u 0x%04X %s\n", i + 1U, dids[i],
-                class_of(plugin.construct_extension_did(dids[i]), plugin.destroy_extension_did).c_str());
+    std::printf(
+        "DID %u 0x%04X %s\n", i + 1U, dids[i],
+        class_of(plugin.construct_extension_did(dids[i]), plugin.destroy_extension_did).c_str());
   }
   const std::uint16_t* rids = plugin.get_rid_info(&count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    std::printf("RID %u 0x%04X %s\n", i + 1U, rids[i],
-                class_of(plugin.construct_extension_rid(rids[i]), plugin.destroy_extension_rid).c_str());
+    std::printf(
+        "RID %u 0x%04X %s\n", i + 1U, rids[i],
+        class_of(plugin.construct_extension_rid(rids[i]), plugin.destroy_extension_rid).c_str());
   }
   return 0;
 }
@@ -179,7 +182,8 @@ int run_list(const diag::host::Plugin& plugin) {
 std::string service_name_of(const std::string& extension_class) {
   std::string name = extension_class.substr(extension_class.rfind(':') + 1);
   const std::string suffix = "_extension";
-  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+  if (name.size() > suffix.size() &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
     name.resize(name.size() - suffix.size());
   }
   return name;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "host/plugin.hpp"
 #include "host/samples.hpp"
+#include "host_interface/ara_log.hpp"
 
 namespace diag::host {
 

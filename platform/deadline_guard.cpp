@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "binding/host_runtime.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "runtime_parts.hpp"
 
 namespace diag::platform {
@@ -50,11 +50,15 @@ namespace drim::com {
 // The guard measures in milliseconds on the steady clock, from construction to
 // destruction, and reports from its destructor only: so it never calls the
 // callback once the destructor has returned.
-Deadline_guard::Deadline_guard(const std::uint64_t& threshold, std::function<void(std::uint64_t)> on_deadline)
-    : threshold_(threshold), on_deadline_(std::move(on_deadline)), start_(std::chrono::steady_clock::now()) {}
+Deadline_guard::Deadline_guard(const std::uint64_t& threshold,
+                               std::function<void(std::uint64_t)> on_deadline)
+    : threshold_(threshold),
+      on_deadline_(std::move(on_deadline)),
+      start_(std::chrono::steady_clock::now()) {}
 
 Deadline_guard::~Deadline_guard() {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start_);
   const auto elapsed_ms = static_cast<std::uint64_t>(elapsed.count());
   try {
     const std::optional<std::uint64_t> forced = diag::platform::forced_value();

@@ -1,4 +1,4 @@
-#include "drim/com/runtime/generator_version.hpp"
+#include "host_interface/generator_version.hpp"
 
 namespace drim::com::runtime {
 

@@ -1,8 +1,9 @@
 #include <mutex>
 #include <utility>
 
-#include "ara/log/logging.hpp"
 #include "diag_platform/log_sink.hpp"
+#include "diag_platform/logger_control.hpp"
+#include "host_interface/ara_log.hpp"
 
 namespace {
 
@@ -32,20 +33,6 @@ bool Logger::IsLogEnabled(LogLevel level) const noexcept {
   return value != 0 && value <= threshold_.load(std::memory_order_relaxed);
 }
 
-void Logger::set_threshold(LogLevel threshold) noexcept {
-  threshold_.store(static_cast<std::uint8_t>(threshold), std::memory_order_relaxed);
-}
-
-LogLevel Logger::threshold() const noexcept {
-  return static_cast<LogLevel>(threshold_.load(std::memory_order_relaxed));
-}
-
-std::uint64_t Logger::enabled_queries() const noexcept {
-  return enabled_queries_.load(std::memory_order_relaxed);
-}
-
-void Logger::reset_enabled_queries() noexcept { enabled_queries_.store(0, std::memory_order_relaxed); }
-
 LogStream::LogStream(LogLevel level, const Logger& logger) : level_(level), logger_(&logger) {}
 
 LogStream& LogStream::operator<<(const char* text) {
@@ -57,11 +44,13 @@ LogStream& LogStream::operator<<(const char* text) {
 
 LogStream::~LogStream() {
   const auto value = static_cast<std::uint8_t>(level_);
-  if (value == 0 || value > static_cast<std::uint8_t>(logger_->threshold())) {
+  if (value == 0 ||
+      value > static_cast<std::uint8_t>(diag::platform::Logger_control::threshold(*logger_))) {
     return;
   }
   try {
-    diag::platform::Log_sink::write({logger_->context_id(), level_, std::move(text_)});
+    diag::platform::Log_sink::write(
+        {diag::platform::Logger_control::context_id(*logger_), level_, std::move(text_)});
   } catch (...) {
     // A message that cannot be stored is lost; a log stream never throws.
   }
@@ -70,6 +59,27 @@ LogStream::~LogStream() {
 }  // namespace ara::log
 
 namespace diag::platform {
+
+const std::string& Logger_control::context_id(const ara::log::Logger& logger) noexcept {
+  return logger.context_id_;
+}
+
+void Logger_control::set_threshold(ara::log::Logger& logger,
+                                   ara::log::LogLevel threshold) noexcept {
+  logger.threshold_.store(static_cast<std::uint8_t>(threshold), std::memory_order_relaxed);
+}
+
+ara::log::LogLevel Logger_control::threshold(const ara::log::Logger& logger) noexcept {
+  return static_cast<ara::log::LogLevel>(logger.threshold_.load(std::memory_order_relaxed));
+}
+
+std::uint64_t Logger_control::enabled_queries(const ara::log::Logger& logger) noexcept {
+  return logger.enabled_queries_.load(std::memory_order_relaxed);
+}
+
+void Logger_control::reset_enabled_queries(const ara::log::Logger& logger) noexcept {
+  logger.enabled_queries_.store(0, std::memory_order_relaxed);
+}
 
 std::vector<Log_record> Log_sink::records() {
   auto& state = sink_state();

@@ -1,6 +1,7 @@
 #include "diag_platform/loggers.hpp"
 
-#include "binding/host_runtime.hpp"
+#include "diag_platform/logger_control.hpp"
+#include "host_interface/host_runtime.hpp"
 
 namespace drim::com::log {
 target::Dlt::~Dlt() = default;
@@ -32,8 +33,8 @@ ara::log::Logger& port_platform_logger() { return loggers().port_logger; }
 drim::com::log::Generic_logger& port_logger() { return loggers().port; }
 
 void set_log_threshold(ara::log::LogLevel threshold) {
-  loggers().binding_logger.set_threshold(threshold);
-  loggers().port_logger.set_threshold(threshold);
+  Logger_control::set_threshold(loggers().binding_logger, threshold);
+  Logger_control::set_threshold(loggers().port_logger, threshold);
 }
 
 }  // namespace diag::platform

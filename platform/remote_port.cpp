@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "runtime_parts.hpp"
 
 namespace vesk::com::runtime {
@@ -156,7 +156,8 @@ class Responder {
         return;
       }
       const auto due = queue_.front().due;
-      if (due > std::chrono::steady_clock::now() && wake_.wait_until(lock, due, [this] { return quit_; })) {
+      if (due > std::chrono::steady_clock::now() &&
+          wake_.wait_until(lock, due, [this] { return quit_; })) {
         return;
       }
       Delivery delivery = std::move(queue_.front());
@@ -217,7 +218,8 @@ Service_state& service() {
 }
 
 std::vector<std::uint8_t> request_bytes(const vesk::com::runtime::Serialized_payload& request) {
-  if (!request.buffer || request.begin == nullptr || request.end == nullptr || request.end <= request.begin) {
+  if (!request.buffer || request.begin == nullptr || request.end == nullptr ||
+      request.end <= request.begin) {
     return {};
   }
   return std::vector<std::uint8_t>(request.begin, request.end);
@@ -234,7 +236,8 @@ drim::com::cpp_binding::Service_info port_info(const vesk::com::runtime::Service
   if (!handle.impl) {
     throw std::invalid_argument("remote port without a service handle");
   }
-  return drim::com::cpp_binding::Service_info{handle.impl->get_service_id(), handle.impl->get_instance_id()};
+  return drim::com::cpp_binding::Service_info{handle.impl->get_service_id(),
+                                              handle.impl->get_instance_id()};
 }
 
 std::shared_ptr<Port_record> register_port(std::uint32_t description) {
@@ -242,9 +245,10 @@ std::shared_ptr<Port_record> register_port(std::uint32_t description) {
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
   record->availability.store(state.availability, std::memory_order_release);
-  state.ports.erase(std::remove_if(state.ports.begin(), state.ports.end(),
-                                   [](const std::weak_ptr<Port_record>& port) { return port.expired(); }),
-                    state.ports.end());
+  state.ports.erase(
+      std::remove_if(state.ports.begin(), state.ports.end(),
+                     [](const std::weak_ptr<Port_record>& port) { return port.expired(); }),
+      state.ports.end());
   state.ports.push_back(record);
   return record;
 }
@@ -279,7 +283,8 @@ Rport::Rport(const vesk::com::runtime::Service_handle& handle,
 
 Rport::~Rport() = default;
 
-Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtime::Serialized_payload request,
+Rport::Call_future Rport::call_method(std::uint16_t method_id,
+                                      vesk::com::runtime::Serialized_payload request,
                                       Response_handler handler) {
   using diag::platform::Answer;
   using diag::platform::Answer_mode;
@@ -327,7 +332,8 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id, vesk::com::runtim
       diag::platform::answer(open, with);
       break;
     case Answer_mode::from_thread:
-      state.responder.push(std::move(open), std::move(with), std::chrono::steady_clock::now() + delay);
+      state.responder.push(std::move(open), std::move(with),
+                           std::chrono::steady_clock::now() + delay);
       break;
     case Answer_mode::never: {
       std::lock_guard<std::mutex> lock(state.mutex);
@@ -466,8 +472,9 @@ void wait_for_responder() { service().responder.wait_until_idle(); }
 std::size_t live_ports() {
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
-  return static_cast<std::size_t>(std::count_if(state.ports.begin(), state.ports.end(),
-                                                [](const std::weak_ptr<Port_record>& port) { return !port.expired(); }));
+  return static_cast<std::size_t>(
+      std::count_if(state.ports.begin(), state.ports.end(),
+                    [](const std::weak_ptr<Port_record>& port) { return !port.expired(); }));
 }
 
 namespace detail {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "runtime_parts.hpp"
 
 namespace diag::platform::finder_detail {
@@ -25,7 +25,8 @@ namespace vesk::com::runtime {
 // handle goes, the finder forgets the search and releases its callback copy.
 class Service_finder::Subscription_handle {
  public:
-  Subscription_handle(std::shared_ptr<diag::platform::finder_detail::Scripted_finder> finder, std::uint64_t id)
+  Subscription_handle(std::shared_ptr<diag::platform::finder_detail::Scripted_finder> finder,
+                      std::uint64_t id)
       : finder_(std::move(finder)), id_(id) {}
   Subscription_handle(const Subscription_handle&) = delete;
   Subscription_handle& operator=(const Subscription_handle&) = delete;
@@ -49,10 +50,11 @@ using Handle_list = std::vector<vesk::com::runtime::Service_handle>;
 // The host's finder: remembers every search and reports only what a test
 // scripts. Callbacks are always called without the finder's lock held, since
 // they queue work that may call back into the finder or release a search.
-class Scripted_finder final : public Service_finder, public std::enable_shared_from_this<Scripted_finder> {
+class Scripted_finder final : public Service_finder,
+                              public std::enable_shared_from_this<Scripted_finder> {
  public:
-  std::shared_ptr<Subscription_handle> find_service(Callback callback, std::string service,
-                                                    vesk::com::runtime::Instance_id instance) override {
+  std::shared_ptr<Subscription_handle> find_service(
+      Callback callback, std::string service, vesk::com::runtime::Instance_id instance) override {
     std::optional<Handle_list> report;
     std::shared_ptr<Subscription_handle> handle;
     {
@@ -124,8 +126,9 @@ class Scripted_finder final : public Service_finder, public std::enable_shared_f
 
   std::size_t live() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(
-        searches_.begin(), searches_.end(), [](const Search& search) { return !search.handle.expired(); }));
+    return static_cast<std::size_t>(
+        std::count_if(searches_.begin(), searches_.end(),
+                      [](const Search& search) { return !search.handle.expired(); }));
   }
 
   void reset() {
@@ -164,14 +167,17 @@ namespace diag::platform {
 
 using finder_detail::finder;
 
-vesk::com::runtime::Service_handle make_service_handle(const std::string& service, const std::string& instance) {
-  return vesk::com::runtime::Service_handle{std::make_shared<vesk::com::runtime::Service_handle_impl>(
-      vesk::com::runtime::Service_id{service}, vesk::com::runtime::Instance_id{instance})};
+vesk::com::runtime::Service_handle make_service_handle(const std::string& service,
+                                                       const std::string& instance) {
+  return vesk::com::runtime::Service_handle{
+      std::make_shared<vesk::com::runtime::Service_handle_impl>(
+          vesk::com::runtime::Service_id{service}, vesk::com::runtime::Instance_id{instance})};
 }
 
 std::vector<Find_request> find_requests() { return finder()->requests(); }
 
-std::size_t report_found(const std::string& service, std::vector<vesk::com::runtime::Service_handle> handles) {
+std::size_t report_found(const std::string& service,
+                         std::vector<vesk::com::runtime::Service_handle> handles) {
   return finder()->report(service, handles).size();
 }
 

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "binding/runtime_types.hpp"
+#include "host_interface/runtime_types.hpp"
 
 namespace vesk::com::runtime {
 

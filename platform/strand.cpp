@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "binding/strand.hpp"
+#include "host_interface/strand.hpp"
 
 namespace drim::com {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "ara/log/logging.hpp"
-#include "binding/host_runtime.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "runtime_parts.hpp"
 
 namespace drim::com {
@@ -79,7 +79,9 @@ class Pool_owner {
   // Refuses further posts. Tasks already queued still run: a strand whose
   // runner is queued counts its tasks as pending, and dropping the runner would
   // leave that strand waiting forever.
-  void stop() { pool.state.store(drim::com::static_thread_pool::state_stopped, std::memory_order_release); }
+  void stop() {
+    pool.state.store(drim::com::static_thread_pool::state_stopped, std::memory_order_release);
+  }
 
   std::size_t run_pending() {
     std::size_t ran = 0;
@@ -161,10 +163,10 @@ class Pool_owner {
     }
   }
 
-  std::mutex control_mutex_;           // serialises mode changes; taken before pool.mutex
-  std::vector<std::thread> workers_;   // guarded by control_mutex_
-  bool quit_{false};                   // guarded by pool.mutex
-  std::mutex ids_mutex_;               // guards worker_ids_, read from any thread
+  std::mutex control_mutex_;          // serialises mode changes; taken before pool.mutex
+  std::vector<std::thread> workers_;  // guarded by control_mutex_
+  bool quit_{false};                  // guarded by pool.mutex
+  std::mutex ids_mutex_;              // guards worker_ids_, read from any thread
   std::vector<std::thread::id> worker_ids_;
 };
 

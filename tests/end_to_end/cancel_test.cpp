@@ -33,15 +33,15 @@ TEST_F(Cancel_through_plugin, CancelDuringAWaitingReadReturnsPositiveWithNothing
     EXPECT_EQ(read.response(), (Record{0xAA}));
     EXPECT_EQ(called_methods(), (std::vector<std::uint16_t>{read_method, cancel_method}));
     // The abandoned Read is logged as cancelled, at info, through the port's logger.
-    auto cancelled = records_with("Method_call_request_cancelled");
+    auto cancelled = logged_with_id("Method_call_request_cancelled");
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(cancelled[0].text, cancelled_text(read_method));
     EXPECT_EQ(cancelled[0].level, ara::log::LogLevel::kInfo);
-    EXPECT_EQ(cancelled[0].context_id, "PORT");
+    EXPECT_EQ(cancelled[0].context, "PORT");
 
     // The kept Cancel call, still unanswered, goes with the extension.
     extension.reset();
-    cancelled = records_with("Method_call_request_cancelled");
+    cancelled = logged_with_id("Method_call_request_cancelled");
     ASSERT_EQ(cancelled.size(), 2u);
     EXPECT_EQ(cancelled[1].text, cancelled_text(cancel_method));
   });
@@ -57,7 +57,7 @@ TEST_F(Cancel_through_plugin, AnAnswerThatArrivedBeforeTheCancelWins) {
     EXPECT_TRUE(extension->cancel({}));
     EXPECT_EQ(read.finish(), Code::kPositiveResponse);
     EXPECT_EQ(read.response(), (Record{0xAA, 0x05}));
-    EXPECT_TRUE(records_with("Method_call_request_cancelled").empty());
+    EXPECT_TRUE(logged_with_id("Method_call_request_cancelled").empty());
   });
 }
 
@@ -166,9 +166,9 @@ TEST_F(Cancel_through_plugin, EachCancelReplacesTheKeptCallAndAbandonsTheOneBefo
   auto extension = found_extension();
   platform::Log_sink::clear();
   EXPECT_TRUE(extension->cancel({}));
-  EXPECT_TRUE(records_with("Method_call_request_cancelled").empty());
+  EXPECT_TRUE(logged_with_id("Method_call_request_cancelled").empty());
   EXPECT_TRUE(extension->cancel({}));
-  auto cancelled = records_with("Method_call_request_cancelled");
+  auto cancelled = logged_with_id("Method_call_request_cancelled");
   ASSERT_EQ(cancelled.size(), 1u);
   EXPECT_EQ(cancelled[0].text, cancelled_text(cancel_method));
 
@@ -177,7 +177,7 @@ TEST_F(Cancel_through_plugin, EachCancelReplacesTheKeptCallAndAbandonsTheOneBefo
   platform::set_answer_mode(platform::Answer_mode::inline_answer);
   EXPECT_TRUE(extension->cancel({}));
   extension.reset();
-  EXPECT_EQ(records_with("Method_call_request_cancelled").size(), 1u);
+  EXPECT_EQ(logged_with_id("Method_call_request_cancelled").size(), 1u);
   EXPECT_EQ(platform::held_calls(), 0u);
 }
 

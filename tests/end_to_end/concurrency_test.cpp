@@ -146,15 +146,16 @@ TEST_F(Concurrency_through_plugin, LateAnswersAfterTheProxyAndTheExtensionAreGon
     EXPECT_EQ(platform::live_ports(), 1u);
     platform::Log_sink::clear();
     EXPECT_EQ(platform::answer_held_calls({0, {0x05}}), 2u);
-    EXPECT_EQ(records_with("Method_call_response_rx").size(), 2u);
+    EXPECT_EQ(logged_with_id("Method_call_response_rx").size(), 2u);
 
     abandon_a_read();
     extension.reset();
     EXPECT_EQ(platform::live_ports(), 0u);
     platform::Log_sink::clear();
-    EXPECT_EQ(platform::answer_held_calls({2, {0x31}}), 2u);  // an application error and a bad Cancel answer
-    EXPECT_EQ(records_with("Method_call_response_rx").size(), 1u);
-    EXPECT_EQ(records_with("Method_call_response_invalid_code").size(), 1u);
+    EXPECT_EQ(platform::answer_held_calls({2, {0x31}}),
+              2u);  // an application error and a bad Cancel answer
+    EXPECT_EQ(logged_with_id("Method_call_response_rx").size(), 1u);
+    EXPECT_EQ(logged_with_id("Method_call_response_invalid_code").size(), 1u);
   });
 }
 
@@ -200,9 +201,9 @@ TEST_F(Concurrency_through_plugin, CancelsAtOnceOnOneExtensionReplaceTheKeptCall
     EXPECT_EQ(refused, 0u);
     EXPECT_EQ(platform::held_calls(), total);
     // Every Cancel call but the kept one was abandoned once, by its successor.
-    EXPECT_EQ(records_with("Method_call_request_cancelled").size(), total - 1);
+    EXPECT_EQ(logged_with_id("Method_call_request_cancelled").size(), total - 1);
     extension.reset();
-    EXPECT_EQ(records_with("Method_call_request_cancelled").size(), total);
+    EXPECT_EQ(logged_with_id("Method_call_request_cancelled").size(), total);
   });
 }
 

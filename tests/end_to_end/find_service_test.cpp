@@ -20,7 +20,7 @@ class Find_service_through_plugin : public Loaded_extension_test {
  protected:
   static std::vector<std::string> search_ids(const std::string& incident) {
     std::vector<std::string> ids;
-    for (const auto& record : records_with(incident)) {
+    for (const auto& record : logged_with_id(incident)) {
       ids.push_back(search_id_of(record));
     }
     return ids;
@@ -46,7 +46,7 @@ TEST_F(Find_service_through_plugin, AListOfTwoHandlesBuildsOneProxyFromTheFirst)
   extension->start_find_service("1");
   found({handle("A"), handle("B")});
   EXPECT_EQ(platform::live_ports(), 1u);
-  const auto built = records_with("Service_proxy_constructed");
+  const auto built = logged_with_id("Service_proxy_constructed");
   ASSERT_EQ(built.size(), 1u);
   EXPECT_NE(built[0].text.find(port_identity("A")), std::string::npos) << built[0].text;
 
@@ -70,10 +70,11 @@ TEST_F(Find_service_through_plugin, EachListReplacesTheProxyAndAnEmptyListLeaves
   platform::Log_sink::clear();
   found({});
   EXPECT_EQ(platform::live_ports(), 0u);
-  const auto results = records_with("Find_service_result");
+  const auto results = logged_with_id("Find_service_result");
   ASSERT_EQ(results.size(), 1u);
-  EXPECT_NE(results[0].text.find(R"("2_data":{"1_vector":[]})"), std::string::npos) << results[0].text;
-  EXPECT_TRUE(records_with("Service_proxy_constructed").empty());
+  EXPECT_NE(results[0].text.find(R"("2_data":{"1_vector":[]})"), std::string::npos)
+      << results[0].text;
+  EXPECT_TRUE(logged_with_id("Service_proxy_constructed").empty());
 
   const auto calls_before = platform::received_calls().size();
   EXPECT_EQ(extension->read({}, response), Code::kGeneralReject);
@@ -108,9 +109,9 @@ TEST_F(Find_service_through_plugin, StopLogsOnlyWithASearchAndEveryTime) {
   extension->stop_find_service();
   extension->stop_find_service();
   EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[0], started[0]}));
-  const auto stops = records_with("Find_service_stop");
+  const auto stops = logged_with_id("Find_service_stop");
   EXPECT_EQ(stops[0].level, ara::log::LogLevel::kInfo);
-  EXPECT_EQ(stops[0].context_id, "COM");
+  EXPECT_EQ(stops[0].context, "COM");
 }
 
 TEST_F(Find_service_through_plugin, AfterStopFoundListsAreDroppedAndTheLastProxyStaysUsable) {
@@ -137,15 +138,16 @@ TEST_F(Find_service_through_plugin, ASecondStartLogsTheNextIdAndOnlyTheNewSearch
   const auto started = search_ids("Find_service_start");
   ASSERT_EQ(started.size(), 2u);
   EXPECT_EQ(started[1], next_id(started[0]));
-  const auto start_records = records_with("Find_service_start");
+  const auto start_records = logged_with_id("Find_service_start");
   EXPECT_NE(start_records[1].text.find(instance_json("second")), std::string::npos);
 
   // The first search's subscription is gone; a report reaches the second only.
   EXPECT_EQ(platform::live_subscriptions(), 1u);
   EXPECT_EQ(found({handle("A")}), 1u);
-  const auto results = records_with("Find_service_result");
+  const auto results = logged_with_id("Find_service_result");
   ASSERT_EQ(results.size(), 1u);
-  EXPECT_NE(results[0].text.find(instance_json("second") + "},"), std::string::npos) << results[0].text;
+  EXPECT_NE(results[0].text.find(instance_json("second") + "},"), std::string::npos)
+      << results[0].text;
 
   extension->stop_find_service();
   EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[1]}));

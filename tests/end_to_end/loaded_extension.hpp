@@ -12,11 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/ara_log.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/log_records.hpp"
 
 // What the end-to-end tests share: the plug-in loaded once per program,
 // extension objects owned through the plug-in's own destroy entry point, and
@@ -28,7 +29,8 @@ namespace ext = drim::dm::foundation::extension;
 using Code = drim::dm::types::UDSResponseCodeType;
 
 inline constexpr std::uint16_t basic_settings_did = 0x0102;
-inline const std::string service_name = "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
+inline const std::string service_name =
+    "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
 inline constexpr std::uint16_t cancel_method = 0;
 inline constexpr std::uint16_t read_method = 1;
 
@@ -38,7 +40,9 @@ inline diag::test::Loaded_plugin& plugin() {
 }
 
 struct Did_deleter {
-  void operator()(ext::Extension_data_identifier* extension) const { plugin().destroy_extension_did(extension); }
+  void operator()(ext::Extension_data_identifier* extension) const {
+    plugin().destroy_extension_did(extension);
+  }
 };
 using Did_extension = std::unique_ptr<ext::Extension_data_identifier, Did_deleter>;
 
@@ -55,23 +59,14 @@ inline std::string instance_json(const std::string& instance) {
   return R"({"1_id":"Instance_id","2_string":")" + instance + R"("})";
 }
 inline std::string port_identity(const std::string& instance) {
-  return R"("2_service_id":{"1_id":"Service_id","string":")" + service_name + R"("},"3_instance_id":)" +
-         instance_json(instance);
+  return R"("2_service_id":{"1_id":"Service_id","string":")" + service_name +
+         R"("},"3_instance_id":)" + instance_json(instance);
 }
 inline std::string literal_json() {
   return R"({"1_id":"Service_id","2_char const*":")" + service_name + R"("})";
 }
 
-inline std::vector<platform::Log_record> records_with(const std::string& incident) {
-  const std::string key = "\"1_id\":\"" + incident + "\"";
-  std::vector<platform::Log_record> found;
-  for (auto& record : platform::Log_sink::records()) {
-    if (record.text.find(key) != std::string::npos) {
-      found.push_back(std::move(record));
-    }
-  }
-  return found;
-}
+using diag::test::logged_with_id;
 
 inline std::vector<std::uint16_t> called_methods() {
   std::vector<std::uint16_t> ids;
@@ -82,7 +77,7 @@ inline std::vector<std::uint16_t> called_methods() {
 }
 
 // The search id a Find_service_start or Find_service_stop record carries.
-inline std::string search_id_of(const platform::Log_record& record) {
+inline std::string search_id_of(const diag::test::Logged& record) {
   const std::string key = R"("1_string":")";
   const auto begin = record.text.find(key);
   if (begin == std::string::npos) {
@@ -96,9 +91,11 @@ inline std::string search_id_of(const platform::Log_record& record) {
 // thread may cancel. finish() joins it and gives its code.
 class Read_in_thread {
  public:
-  Read_in_thread(ext::Extension_data_identifier& extension, ext::Record response, ext::Meta_info meta = {})
-      : response_(std::move(response)),
-        thread_([this, &extension, meta = std::move(meta)] { code_ = extension.read(meta, response_); }) {}
+  Read_in_thread(ext::Extension_data_identifier& extension, ext::Record response,
+                 ext::Meta_info meta = {})
+      : response_(std::move(response)), thread_([this, &extension, meta = std::move(meta)] {
+          code_ = extension.read(meta, response_);
+        }) {}
   Read_in_thread(const Read_in_thread&) = delete;
   Read_in_thread& operator=(const Read_in_thread&) = delete;
   ~Read_in_thread() {

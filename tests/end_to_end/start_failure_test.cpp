@@ -41,7 +41,7 @@ TEST_F(Start_failure_through_plugin, ASearchThatCannotBeKeptIsDroppedAndThePrevi
   auto extension = construct_did();
   extension->start_find_service("1");
   found({handle("A")});
-  const auto first = records_with("Find_service_start");
+  const auto first = logged_with_id("Find_service_start");
   ASSERT_EQ(first.size(), 1u);
 
   platform::Log_sink::set_observer([](const platform::Log_record& record) {
@@ -55,7 +55,7 @@ TEST_F(Start_failure_through_plugin, ASearchThatCannotBeKeptIsDroppedAndThePrevi
   ASSERT_TRUE(failed);
   failing_size = 0;
 
-  EXPECT_EQ(records_with("Find_service_start").size(), 2u);
+  EXPECT_EQ(logged_with_id("Find_service_start").size(), 2u);
   EXPECT_EQ(platform::find_requests().size(), 2u);
   EXPECT_EQ(platform::live_subscriptions(), 1u);  // the dropped search is released
 
@@ -65,7 +65,7 @@ TEST_F(Start_failure_through_plugin, ASearchThatCannotBeKeptIsDroppedAndThePrevi
   EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
   EXPECT_EQ(platform::received_calls().back().instance, "B");
   extension->stop_find_service();
-  const auto stops = records_with("Find_service_stop");
+  const auto stops = logged_with_id("Find_service_stop");
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(search_id_of(stops[0]), search_id_of(first[0]));
 }

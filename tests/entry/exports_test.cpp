@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "drim/com/runtime/generator_version.hpp"
+#include "host_interface/generator_version.hpp"
 #include "tests/support/loaded_plugin.hpp"
 
 namespace {
@@ -27,9 +27,12 @@ std::set<std::string> symbols(const std::string& options, const std::string& lib
 }
 
 TEST(Exports, AreExactlyTheSixEntryPoints) {
-  const std::set<std::string> expected = {"get_did_info",          "get_rid_info",
-                                          "construct_extension_did", "construct_extension_rid",
-                                          "destroy_extension_did", "destroy_extension_rid"};
+  const std::set<std::string> expected = {"get_did_info",
+                                          "get_rid_info",
+                                          "construct_extension_did",
+                                          "construct_extension_rid",
+                                          "destroy_extension_did",
+                                          "destroy_extension_rid"};
   EXPECT_EQ(symbols("-D --defined-only", DIAG_PLUGIN_PATH), expected);
 }
 

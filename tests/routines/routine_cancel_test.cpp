@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "binding/future.hpp"
 #include "foundation/generated_extension.hpp"
+#include "host_interface/future.hpp"
 #include "services/r_0300/r_0300.hpp"
 #include "tests/routines/routine_fixture.hpp"
 #include "tests/support/watchdog.hpp"

@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
 #include "foundation/extension.hpp"
-#include "foundation/uds_response_code.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/uds_response_code.hpp"
+#include "tests/support/log_records.hpp"
 
 namespace routine_test {
 
@@ -77,21 +78,18 @@ std::string case_name(const ::testing::TestParamInfo<Case>& test) {
 
 // The messages whose incident has this "1_id", parsed.
 inline std::vector<nlohmann::json> logged(const std::string& incident_id) {
-  std::vector<nlohmann::json> found;
-  for (const auto& record : platform::Log_sink::records()) {
-    const auto message = nlohmann::json::parse(record.text);
-    if (message.at("1_incident").at("1_id").get<std::string>() == incident_id) {
-      found.push_back(message);
-    }
+  std::vector<nlohmann::json> messages;
+  for (auto& record : diag::test::logged_with_id(incident_id)) {
+    messages.push_back(std::move(record.message));
   }
-  return found;
+  return messages;
 }
 
 // The method ids of the logged incidents with this "1_id", in order.
 inline std::vector<int> logged_method_ids(const std::string& incident_id) {
   std::vector<int> ids;
-  for (const auto& message : logged(incident_id)) {
-    ids.push_back(message.at("1_incident").at("4_method_id").get<int>());
+  for (const auto& record : diag::test::logged_with_id(incident_id)) {
+    ids.push_back(record.incident().at("4_method_id").get<int>());
   }
   return ids;
 }

@@ -9,6 +9,7 @@
 
 #include "services/layouts.hpp"
 #include "tests/routines/routine_fixture.hpp"
+#include "tests/support/payloads.hpp"
 #include "tests/support/watchdog.hpp"
 
 // Routines with Start and Cancel only, declared here for the tests: one whose
@@ -32,6 +33,9 @@ DIAG_ROUTINE_START(r_f0e1, RoutineService_TestMixedOptions,
 namespace routine_test {
 namespace {
 
+using diag::test::bytes_payload;
+using diag::test::joined;
+using diag::test::map_payload;
 namespace r_f0e0 = zel::services::diag::r_f0e0;
 namespace r_f0e1 = zel::services::diag::r_f0e1;
 using Echo = r_f0e0::RoutineService_TestOptionEcho;
@@ -55,10 +59,7 @@ TEST_F(Echo_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
     ASSERT_EQ(calls.size(), calls_before + 1);
     EXPECT_EQ(calls.back().method_id, 1);
     EXPECT_EQ(calls.back().interface_description, 0x00020000U);
-    Bytes payload{0x00, 0x00, 0x00, 0x00,
-                  0x00, 0x00, 0x00, static_cast<std::uint8_t>(record.size())};
-    payload.insert(payload.end(), record.begin(), record.end());
-    EXPECT_EQ(calls.back().payload, payload);
+    EXPECT_EQ(calls.back().payload, joined({map_payload({}), bytes_payload(record)}));
 
     const auto requests = logged("Method_call_request_tx");
     ASSERT_EQ(requests.size(), 1U);
@@ -164,11 +165,11 @@ TEST_P(MixedStartArguments, AreReadInOrderBigEndianWithTheVectorTakingTheRest) {
   ASSERT_EQ(calls.size(), 1U);
   // The map, then the uint8, the uint16 and the array and vector behind their
   // length fields.
-  Bytes payload{0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00, 0x02, 0x04, 0x05};
   const Bytes rest(param.record.begin() + 5, param.record.end());
-  payload.insert(payload.end(), {0x00, 0x00, 0x00, static_cast<std::uint8_t>(rest.size())});
-  payload.insert(payload.end(), rest.begin(), rest.end());
-  EXPECT_EQ(calls[0].payload, payload);
+  EXPECT_EQ(
+      calls[0].payload,
+      joined(
+          {map_payload({}), {0x01, 0x02, 0x03}, bytes_payload({0x04, 0x05}), bytes_payload(rest)}));
   const auto requests = logged("Method_call_request_tx");
   ASSERT_EQ(requests.size(), 1U);
   nlohmann::json rest_json = nlohmann::json::array();

@@ -29,12 +29,6 @@ struct Output_names {
 };
 TYPED_TEST_SUITE(ByteVectorResult, Outputs, Output_names);
 
-Bytes with_length(std::uint32_t length, const Bytes& bytes) {
-  Bytes payload = length_field(length);
-  append(payload, bytes);
-  return payload;
-}
-
 TYPED_TEST(ByteVectorResult, TakesExactlyTheBytesItsLengthFieldCounts) {
   struct Case {
     const char* what;

@@ -54,11 +54,6 @@ Bytes payload(const std::map<int, Field>& fields = {}) {
   return bytes;
 }
 
-Bytes cut(Bytes bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
-}
-
 Bytes all_blocks() {
   Bytes record;
   for (int k = 1; k <= blocks; ++k) {
@@ -135,11 +130,7 @@ TEST(FingerprintResult, FirstBadFieldEndsTheDecodingWithItsText) {
 
 TEST(FingerprintResult, LoggedObjectListsItsKeysInByteOrderEachWithItsOwnBlock) {
   const std::string text = json_of(decoded<Fingerprints>(payload()));
-  EXPECT_EQ(
-      key_positions(text),
-      (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1,  20, 21, 22, 23, 24, 25, 26,
-                        27, 28, 29, 2,  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 3,  40, 41, 42,
-                        43, 44, 45, 46, 47, 48, 49, 4,  50, 51, 52, 5,  6,  7,  8,  9}));
+  EXPECT_EQ(key_positions(text), written_key_order(blocks));
   const auto json = nlohmann::json::parse(text);
   for (int k = 1; k <= blocks; ++k) {
     EXPECT_EQ(json.at(std::to_string(k) + "_array").get<Bytes>(), block(k)) << "member_" << k;
@@ -147,9 +138,7 @@ TEST(FingerprintResult, LoggedObjectListsItsKeysInByteOrderEachWithItsOwnBlock) 
 }
 
 Bytes ascii_field(std::uint32_t length, const std::string& text) {
-  Bytes bytes = length_field(length);
-  append(bytes, Bytes(text.begin(), text.end()));
-  return bytes;
+  return with_length(length, Bytes(text.begin(), text.end()));
 }
 
 TEST(VehicleIdentificationNumberResult, RejectsTheLengthFieldThatTheSparePartNumberTakes) {

@@ -26,11 +26,6 @@ using Software_version =
     zel::services::diag::d_f189::DataIdentifier_ZelApplicationSoftwareVersionNumber::Read::Output;
 using Project_data = zel::services::diag::d_f1d5::DataIdentifier_KWTProjectData::Read::Output;
 
-Bytes cut(Bytes bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
-}
-
 // The version of block k in the payload below: k in its first and last byte,
 // so that a value out of place or in the wrong byte order shows.
 std::uint32_t block_version(std::uint32_t k) { return (k << 24) | (0xFFU << 8) | k; }
@@ -62,11 +57,7 @@ TEST(BlockVersionsResult, DecodesBigEndianValuesAndRecordsTheFirst208PayloadByte
 TEST(BlockVersionsResult, LoggedObjectListsItsKeysInByteOrderEachWithItsOwnValue) {
   const auto output = decoded<Block_versions>(block_versions_payload());
   const std::string text = json_of(output);
-  EXPECT_EQ(
-      key_positions(text),
-      (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1,  20, 21, 22, 23, 24, 25, 26,
-                        27, 28, 29, 2,  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 3,  40, 41, 42,
-                        43, 44, 45, 46, 47, 48, 49, 4,  50, 51, 52, 5,  6,  7,  8,  9}));
+  EXPECT_EQ(key_positions(text), written_key_order(52));
   const auto json = nlohmann::json::parse(text);
   for (std::uint32_t k = 1; k <= 52; ++k) {
     EXPECT_EQ(json.at(std::to_string(k) + "_uint32").get<std::uint32_t>(), block_version(k));
@@ -88,9 +79,7 @@ TEST(TechnicalVersionsResult, TakesTheFirst26BytesAndLogsThemInKeyOrder) {
   EXPECT_EQ(decode_failure<Technical_versions>({}), read_beyond_end);
 
   const std::string text = json_of(output);
-  EXPECT_EQ(key_positions(text),
-            (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 20, 21,
-                              22, 23, 24, 25, 26, 2,  3,  4,  5,  6,  7, 8,  9}));
+  EXPECT_EQ(key_positions(text), written_key_order(26));
   const auto json = nlohmann::json::parse(text);
   EXPECT_EQ(json.at("1_uint8"), 1);
   EXPECT_EQ(json.at("9_uint8"), 9);

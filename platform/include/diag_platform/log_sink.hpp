@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ara/log/logging.hpp"
+#include "host_interface/ara_log.hpp"
 
 // Controls of the log stand-in for tests and the host program.
 namespace diag::platform {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ara/log/logging.hpp"
-#include "binding/log_target.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/log_target.hpp"
 
 // The two loggers of the runtime stand-in: the binding's logger that
 // ara::com::logger() returns (context "COM") and the logger every remote port is

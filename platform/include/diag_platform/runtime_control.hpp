@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
+#include "host_interface/host_runtime.hpp"
 
 // Controls of the communication-runtime stand-in, for tests and the host
 // program. Every control is thread-safe; reset_runtime() brings all of them
@@ -51,11 +51,11 @@ DIAG_HOST_API std::vector<Find_request> find_requests();
 DIAG_HOST_API std::size_t report_found(const std::string& service,
                                        std::vector<vesk::com::runtime::Service_handle> handles);
 // The same, returning what each callback answered, in the order called.
-DIAG_HOST_API std::vector<bool> report_found_answers(const std::string& service,
-                                                     std::vector<vesk::com::runtime::Service_handle> handles);
+DIAG_HOST_API std::vector<bool> report_found_answers(
+    const std::string& service, std::vector<vesk::com::runtime::Service_handle> handles);
 // The same as report_found, from another thread, joined before this returns.
-DIAG_HOST_API std::size_t report_found_from_thread(const std::string& service,
-                                                   std::vector<vesk::com::runtime::Service_handle> handles);
+DIAG_HOST_API std::size_t report_found_from_thread(
+    const std::string& service, std::vector<vesk::com::runtime::Service_handle> handles);
 // The next find_service calls its callback with this list before it returns.
 DIAG_HOST_API void report_during_next_find(std::vector<vesk::com::runtime::Service_handle> handles);
 // While set, find_service throws std::runtime_error.

@@ -19,6 +19,7 @@
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
 #include "services/d_0102/d_0102.hpp"
+#include "tests/support/log_records.hpp"
 #include "tests/support/watchdog.hpp"
 
 namespace {
@@ -26,6 +27,7 @@ namespace {
 using ara::log::LogLevel;
 using diag::platform::Log_sink;
 using diag::platform::Pool_mode;
+using diag::test::logged;
 using nlohmann::json;
 using vesk::com::runtime::Service_handle;
 
@@ -69,20 +71,6 @@ json search_incident(const char* id) {
   return {{"1_id", id},
           {"2_service_id", {{"1_id", "Service_id"}, {"string", probe_name}}},
           {"3_instance_id", {{"1_id", "Instance_id"}, {"2_string", searched}}}};
-}
-
-struct Logged {
-  std::string context;
-  LogLevel level;
-  json message;
-};
-
-std::vector<Logged> logged() {
-  std::vector<Logged> out;
-  for (const auto& record : Log_sink::records()) {
-    out.push_back(Logged{record.context_id, record.level, json::parse(record.text)});
-  }
-  return out;
 }
 
 // What the found-service handler received: the instance texts of each list.

@@ -1,3 +1,5 @@
+#include "host_interface/future.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,7 +9,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "binding/future.hpp"
 #include "tests/support/watchdog.hpp"
 
 namespace {
@@ -61,8 +62,8 @@ TEST(Future, MisuseReportsTheStandardErrorCodes) {
        },
        std::future_errc::promise_already_satisfied},
       {"get on an empty future", [] { Future<int>().get(); }, std::future_errc::no_state},
-      {"wait_for on an empty future",
-       [] { Future<int>().wait_for(std::chrono::milliseconds(1)); }, std::future_errc::no_state},
+      {"wait_for on an empty future", [] { Future<int>().wait_for(std::chrono::milliseconds(1)); },
+       std::future_errc::no_state},
       {"set_value on a moved-from promise",
        [] {
          Promise<int> promise;

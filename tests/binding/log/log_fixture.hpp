@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "ara/log/logging.hpp"
 #include "binding/log_trace.hpp"
-#include "binding/runtime_types.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/runtime_types.hpp"
 
 namespace log_test {
 

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -15,11 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "binding/incidents.hpp"
 #include "binding/json.hpp"
 #include "binding/log_trace.hpp"
+#include "diag_platform/logger_control.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "log_fixture.hpp"
+#include "tests/support/log_records.hpp"
+#include "tests/support/watchdog.hpp"
 
 namespace {
 
@@ -28,6 +27,7 @@ using ara::com::log::incidents::Find_service_start;
 using ara::com::log::incidents::Find_service_stop;
 using ara::log::LogLevel;
 using diag::platform::Log_sink;
+using diag::platform::Logger_control;
 using log_test::port_info;
 using Meta = std::map<std::string, std::string>;
 
@@ -57,36 +57,6 @@ struct Probe_result {
     }
     visitor(member_1);
   }
-};
-
-// Aborts the test program when the guarded scope does not end in time, so a
-// deadlock fails instead of hanging.
-class Watchdog {
- public:
-  explicit Watchdog(std::chrono::seconds limit)
-      : thread_([this, limit] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!done_changed_.wait_for(lock, limit, [this] { return done_; })) {
-            std::fputs("watchdog: the guarded scope did not end in time\n", stderr);
-            std::abort();
-          }
-        }) {}
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    done_changed_.notify_one();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_changed_;
-  bool done_{false};
-  std::thread thread_;
 };
 
 class Log_target : public log_test::Log_fixture {};
@@ -122,24 +92,24 @@ TEST_F(Log_target, LevelsOutsideTheNamedOnesAreWrittenAtDebug) {
 TEST_F(Log_target, DisabledLevelCostsOneTestAndBuildsNothing) {
   diag::platform::set_log_threshold(LogLevel::kInfo);
   auto& platform_logger = diag::platform::port_platform_logger();
-  platform_logger.reset_enabled_queries();
+  Logger_control::reset_enabled_queries(platform_logger);
   const Probe_result result{1, Failure::standard};
 
   port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
 
-  EXPECT_EQ(platform_logger.enabled_queries(), 1u);
+  EXPECT_EQ(Logger_control::enabled_queries(platform_logger), 1u);
   EXPECT_EQ(*result.visits, 0);
   EXPECT_TRUE(Log_sink::records().empty());
 }
 
 TEST_F(Log_target, EnabledLevelAsksOnceAndWritesOneMessage) {
   auto& platform_logger = diag::platform::port_platform_logger();
-  platform_logger.reset_enabled_queries();
+  Logger_control::reset_enabled_queries(platform_logger);
   const Probe_result result;
 
   port_target().trace(Method_call_response_rx{port_info(), 1, 0}, result);
 
-  EXPECT_EQ(platform_logger.enabled_queries(), 1u);
+  EXPECT_EQ(Logger_control::enabled_queries(platform_logger), 1u);
   EXPECT_EQ(*result.visits, 1);
   const auto records = Log_sink::records();
   ASSERT_EQ(records.size(), 1u);
@@ -169,8 +139,8 @@ TEST_F(Log_target, ThresholdSelectsIncidentsByTheirLevel) {
     target.trace(Method_call_response_invalid_code{port_info(), 1, 0x42}, std::string("e"));
     target.trace(Method_call_deserializer_exception{port_info(), 1, 0}, "e");
     std::multiset<std::string> ids;
-    for (const auto& record : Log_sink::records()) {
-      ids.insert(nlohmann::json::parse(record.text).at("1_incident").at("1_id").get<std::string>());
+    for (const auto& record : diag::test::logged()) {
+      ids.insert(record.id());
     }
     return ids;
   };
@@ -231,22 +201,24 @@ TEST_F(Log_target, MessageThatCannotBeBuiltIsDroppedSilently) {
 TEST_F(Log_target, ConcurrentIncidentsAreEachWrittenWhole) {
   constexpr int threads = 8;
   constexpr int per_thread = 200;
-  {
-    Watchdog watchdog(std::chrono::seconds(60));
-    std::vector<std::thread> writers;
-    for (int t = 0; t < threads; ++t) {
-      writers.emplace_back([t] {
-        const auto& target = *diag::platform::port_logger().target;
-        for (int i = 0; i < per_thread; ++i) {
-          target.trace(Method_call_request_tx{port_info(), static_cast<std::uint16_t>(t)},
-                       Meta{{"n", std::to_string(i)}});
+  diag::test::with_watchdog(
+      "concurrent incidents",
+      [] {
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+          writers.emplace_back([t] {
+            const auto& target = *diag::platform::port_logger().target;
+            for (int i = 0; i < per_thread; ++i) {
+              target.trace(Method_call_request_tx{port_info(), static_cast<std::uint16_t>(t)},
+                           Meta{{"n", std::to_string(i)}});
+            }
+          });
         }
-      });
-    }
-    for (auto& writer : writers) {
-      writer.join();
-    }
-  }
+        for (auto& writer : writers) {
+          writer.join();
+        }
+      },
+      std::chrono::seconds(60));
   const auto records = Log_sink::records();
   ASSERT_EQ(records.size(), static_cast<std::size_t>(threads * per_thread));
   std::vector<int> next(threads, 0);

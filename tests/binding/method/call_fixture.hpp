@@ -12,13 +12,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "ara/log/logging.hpp"
 #include "binding/errors.hpp"
-#include "binding/host_runtime.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/host_runtime.hpp"
 #include "services/d_0102/d_0102.hpp"
+#include "tests/support/log_records.hpp"
 
 namespace call_test {
 
@@ -31,33 +32,9 @@ inline const char* const service_text =
     "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
 inline const char* const instance_text = "7";
 
-// One log message with its text parsed.
-struct Logged {
-  std::string context;
-  ara::log::LogLevel level;
-  nlohmann::json message;
-
-  const nlohmann::json& incident() const { return message.at("1_incident"); }
-  std::string id() const { return incident().at("1_id").get<std::string>(); }
-};
-
-inline std::vector<Logged> logged() {
-  std::vector<Logged> out;
-  for (const auto& record : diag::platform::Log_sink::records()) {
-    out.push_back(Logged{record.context_id, record.level, nlohmann::json::parse(record.text)});
-  }
-  return out;
-}
-
-inline std::vector<Logged> logged_with_id(const std::string& id) {
-  std::vector<Logged> out;
-  for (auto& record : logged()) {
-    if (record.id() == id) {
-      out.push_back(std::move(record));
-    }
-  }
-  return out;
-}
+using diag::test::Logged;
+using diag::test::logged;
+using diag::test::logged_with_id;
 
 // The identity every incident of a port built from found_handle() carries.
 inline nlohmann::json port_service_id() {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "binding/errors.hpp"
-#include "binding/host_runtime.hpp"
 #include "call_fixture.hpp"
+#include "host_interface/host_runtime.hpp"
 
 // Payloads a faulty host may hand to a response handler: no buffer at all, or
 // a range that does not lie inside its buffer. None of them may be read

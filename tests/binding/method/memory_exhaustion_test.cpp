@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "call_fixture.hpp"
-
+#include "tests/support/payloads.hpp"
 #include "tests/support/replaced_allocation.hpp"
 
 // Answers that arrive while memory is exhausted on the host's thread: the
@@ -31,21 +31,14 @@ void* diag::test::allocate(std::size_t size) {
 namespace {
 
 using namespace call_test;
+using diag::test::serialized_payload;
 using vesk::com::runtime::Serialized_payload;
-
-Serialized_payload payload_of(std::vector<std::uint8_t> bytes) {
-  Serialized_payload payload;
-  payload.buffer = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-  payload.begin = payload.buffer->data();
-  payload.end = payload.buffer->data() + payload.buffer->size();
-  return payload;
-}
 
 // Hands the answer to the handler with no memory left; true when something
 // left the handler.
 bool answer_exhausted(Handler_keeping_port& port, std::uint8_t return_code,
                       std::vector<std::uint8_t> bytes) {
-  Serialized_payload payload = payload_of(std::move(bytes));
+  Serialized_payload payload = serialized_payload(std::move(bytes));
   bool escaped = false;
   exhausted = true;
   try {

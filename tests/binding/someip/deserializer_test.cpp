@@ -12,10 +12,14 @@
 
 #include "binding/members.hpp"
 #include "binding/someip.hpp"
+#include "tests/support/expect_throw.hpp"
+#include "tests/support/payloads.hpp"
 
 namespace {
 
 using namespace drim::com::someip::serialization;
+using diag::test::expect_throw_with;
+using diag::test::joined;
 using drim::com::Read_buffer;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -26,24 +30,6 @@ const std::string smaller_than_expected =
     "This is possibly due to a mismatch between the data models of sender and receiver.";
 const std::string invalid_end = "Deserialization calculated invalid end position.";
 const std::string invalid_size = "Invalid value for length field size.";
-
-template <typename Exception, typename Call>
-void expect_throw_with(Call&& call, const std::string& text) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected: " << text;
-  } catch (const Exception& error) {
-    EXPECT_EQ(std::string(error.what()), text);
-  }
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& part : parts) {
-    out.insert(out.end(), part.begin(), part.end());
-  }
-  return out;
-}
 
 // ---- byte order ----------------------------------------------------------
 
@@ -59,13 +45,14 @@ TEST(ByteOrder, EqualOrdersKeepMemoryOrderAndDifferentOrdersReverseIt) {
     SCOPED_TRACE(same ? "same order" : "other order");
     const Byte_order wire = same ? host_byte_order : other;
     Bytes written;
-    write_to_container(value, [&](std::uint8_t byte) { written.push_back(byte); }, wire,
-                       host_byte_order);
+    write_to_container(
+        value, [&](std::uint8_t byte) { written.push_back(byte); }, wire, host_byte_order);
     EXPECT_EQ(written, same ? memory : reversed);
 
     std::size_t next = 0;
     std::uint32_t read = 0;
-    read_from_container(read, [&] { return written.at(next++); }, wire, host_byte_order);
+    read_from_container(
+        read, [&] { return written.at(next++); }, wire, host_byte_order);
     EXPECT_EQ(read, value);
   }
 }
@@ -129,15 +116,16 @@ TEST(LengthFieldRead, ReadsEachSizeInWireOrder) {
     std::uint32_t big;
     std::uint32_t little;
   };
-  for (const Case& c : {Case{1, 0x01, 0x01}, Case{2, 0x0102, 0x0201},
-                        Case{4, 0x01020304, 0x04030201}}) {
+  for (const Case& c :
+       {Case{1, 0x01, 0x01}, Case{2, 0x0102, 0x0201}, Case{4, 0x01020304, 0x04030201}}) {
     SCOPED_TRACE(c.size);
     Deserializer big(bytes);  // passed where a Read_buffer is expected
     EXPECT_EQ(deserialize_length_field_dispatch(c.size, big, service_serialization_properties),
               c.big);
     EXPECT_EQ(big.offset(), c.size);
     Read_buffer<Bytes> little(bytes);
-    EXPECT_EQ(deserialize_length_field_dispatch(c.size, little, little_endian_properties), c.little);
+    EXPECT_EQ(deserialize_length_field_dispatch(c.size, little, little_endian_properties),
+              c.little);
   }
 }
 
@@ -204,16 +192,16 @@ TEST(FixedArrayRead, LengthFieldAgainstArraySize) {
   struct Case {
     const char* name;
     Bytes bytes;
-    const std::string* error;   // null: read succeeds
+    const std::string* error;  // null: read succeeds
     std::size_t offset_after;  // cursor after the read or the failure
   };
   const Case cases[] = {
-      {"length equals size", concat({{0, 0, 0, 8}, eight}), nullptr, 12},
-      {"surplus is skipped", concat({{0, 0, 0, 10}, eight, {0xE1, 0xE2, 0x5A}}), nullptr, 14},
-      {"length one short", concat({{0, 0, 0, 7}, eight}), &smaller_than_expected, 4},
-      {"length zero", concat({{0, 0, 0, 0}, eight}), &smaller_than_expected, 4},
-      {"surplus missing", concat({{0, 0, 0, 10}, eight, {0xE1}}), &read_beyond, 12},
-      {"largest wire length", concat({{0xFF, 0xFF, 0xFF, 0xFF}, eight}), &read_beyond, 12},
+      {"length equals size", joined({{0, 0, 0, 8}, eight}), nullptr, 12},
+      {"surplus is skipped", joined({{0, 0, 0, 10}, eight, {0xE1, 0xE2, 0x5A}}), nullptr, 14},
+      {"length one short", joined({{0, 0, 0, 7}, eight}), &smaller_than_expected, 4},
+      {"length zero", joined({{0, 0, 0, 0}, eight}), &smaller_than_expected, 4},
+      {"surplus missing", joined({{0, 0, 0, 10}, eight, {0xE1}}), &read_beyond, 12},
+      {"largest wire length", joined({{0xFF, 0xFF, 0xFF, 0xFF}, eight}), &read_beyond, 12},
       {"largest wire length, array cut", {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}, &read_beyond, 4},
       {"array cut", {0, 0, 0, 8, 1, 2, 3, 4, 5, 6, 7}, &read_beyond, 4},
       {"no length field", {}, &read_beyond, 0},
@@ -237,7 +225,7 @@ TEST(FixedArrayRead, LengthFieldAgainstArraySize) {
 }
 
 TEST(FixedArrayRead, NextMemberStartsAfterTheSkippedSurplus) {
-  const Bytes bytes = concat({{0, 0, 0, 11}, eight, {0xE1, 0xE2, 0xE3}, {0x5A}});
+  const Bytes bytes = joined({{0, 0, 0, 11}, eight, {0xE1, 0xE2, 0xE3}, {0x5A}});
   Deserializer deserializer(bytes);
   std::array<std::uint8_t, 8> array{};
   std::uint8_t next = 0;
@@ -268,7 +256,7 @@ TEST(VectorRead, LengthFieldAgainstBytesLeft) {
     SCOPED_TRACE(c.name);
     Deserializer deserializer(c.bytes);
     Bytes out{0xEE};  // appended to, never cleared
-    const Bytes expected = concat({{0xEE}, c.appended});
+    const Bytes expected = joined({{0xEE}, c.appended});
     if (c.error == nullptr) {
       deserializer.deserialize(out, service_serialization_properties);
     } else {
@@ -320,11 +308,12 @@ struct Mixed_output {
   DIAG_MEMBERS(member_1, member_2, member_3, member_4, member_5)
 };
 
-const Bytes mixed_payload{0x7F,                          // member_1
-                          0x12, 0x34,                    // member_2
-                          0xDE, 0xAD, 0xBE, 0xEF,        // member_3
-                          0, 0, 0, 4, 0xA1, 0xA2, 0xA3, 0xFF,  // member_4 and one surplus byte
-                          0, 0, 0, 2, 0xB1, 0xB2};       // member_5
+const Bytes mixed_payload{0x7F,                    // member_1
+                          0x12, 0x34,              // member_2
+                          0xDE, 0xAD, 0xBE, 0xEF,  // member_3
+                          0,    0,    0,    4,    0xA1, 0xA2,
+                          0xA3, 0xFF,                           // member_4 and one surplus byte
+                          0,    0,    0,    2,    0xB1, 0xB2};  // member_5
 
 void expect_mixed(const Mixed_output& output) {
   EXPECT_EQ(output.member_1, 0x7F);
@@ -336,7 +325,7 @@ void expect_mixed(const Mixed_output& output) {
 
 TEST(DecodeResult, ReadsMembersInDeclarationOrderAndIgnoresTrailingBytes) {
   expect_mixed(decode_result<Mixed_output>(mixed_payload));
-  expect_mixed(decode_result<Mixed_output>(concat({mixed_payload, {0x01, 0x02, 0x03}})));
+  expect_mixed(decode_result<Mixed_output>(joined({mixed_payload, {0x01, 0x02, 0x03}})));
 }
 
 TEST(DecodeResult, AnyShortfallThrows) {

@@ -11,10 +11,12 @@
 
 #include "binding/members.hpp"
 #include "binding/someip.hpp"
+#include "tests/support/expect_throw.hpp"
 
 namespace {
 
 using namespace drim::com::someip::serialization;
+using diag::test::expect_throw_with;
 using Bytes = std::vector<std::uint8_t>;
 using Meta = std::map<std::string, std::string>;
 
@@ -26,16 +28,6 @@ Bytes serialized(const Args&... args) {
   Serializer serializer(out);
   serialize_all(serializer, service_serialization_properties, args...);
   return out;
-}
-
-template <typename Exception, typename Call>
-void expect_throw_with(Call&& call, const std::string& text) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected: " << text;
-  } catch (const Exception& error) {
-    EXPECT_EQ(std::string(error.what()), text);
-  }
 }
 
 // ---- length fields -------------------------------------------------------
@@ -77,7 +69,9 @@ TEST(LengthFieldWrite, RejectsValuesThatDoNotFitAndUnknownSizes) {
     SCOPED_TRACE(size);
     Bytes out;
     expect_throw_with<std::overflow_error>(
-        [&] { serialize_length_field_dispatch(size, value, out, service_serialization_properties); },
+        [&] {
+          serialize_length_field_dispatch(size, value, out, service_serialization_properties);
+        },
         "Calculated record length does not fit into configured length field");
     EXPECT_TRUE(out.empty());
   }
@@ -101,16 +95,11 @@ TEST(MetaMapWrite, EncodesEntriesBehindTheirTotalLength) {
   };
   const Case cases[] = {
       {"empty map", {}, {0, 0, 0, 0}},
-      {"two-byte key",
-       {{"ab", "c"}},
-       {0, 0, 0, 0x0B, 0, 0, 0, 2, 0x61, 0x62, 0, 0, 0, 1, 0x63}},
-      {"two-byte value",
-       {{"a", "bc"}},
-       {0, 0, 0, 0x0B, 0, 0, 0, 1, 0x61, 0, 0, 0, 2, 0x62, 0x63}},
+      {"two-byte key", {{"ab", "c"}}, {0, 0, 0, 0x0B, 0, 0, 0, 2, 0x61, 0x62, 0, 0, 0, 1, 0x63}},
+      {"two-byte value", {{"a", "bc"}}, {0, 0, 0, 0x0B, 0, 0, 0, 1, 0x61, 0, 0, 0, 2, 0x62, 0x63}},
       {"empty key and value", {{"", ""}}, {0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"two entries",
-       {{"k", ""}, {"l", "v"}},
-       {0, 0, 0, 0x13, 0, 0, 0, 1, 'k', 0, 0, 0, 0, 0, 0, 0, 1, 'l', 0, 0, 0, 1, 'v'}},
+      {"two entries", {{"k", ""}, {"l", "v"}}, {0, 0, 0, 0x13, 0, 0,   0, 1, 'k', 0, 0,  0,
+                                                0, 0, 0, 0,    1, 'l', 0, 0, 0,   1, 'v'}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,10 +112,10 @@ TEST(MetaMapWrite, KeysInAscendingByteOrderWhateverTheInsertionOrder) {
   map.emplace("\x80", "3");  // above every ASCII byte when compared unsigned
   map.emplace("b", "2");
   map.emplace("a", "1");
-  EXPECT_EQ(serialized(map), (Bytes{0, 0, 0, 0x1E,                    //
-                                    0, 0, 0, 1, 'a', 0, 0, 0, 1, '1',  //
-                                    0, 0, 0, 1, 'b', 0, 0, 0, 1, '2',  //
-                                    0, 0, 0, 1, 0x80, 0, 0, 0, 1, '3'}));
+  EXPECT_EQ(serialized(map), (Bytes{0, 0, 0, 0x1E,                         //
+                                    0, 0, 0, 1,    'a',  0, 0, 0, 1, '1',  //
+                                    0, 0, 0, 1,    'b',  0, 0, 0, 1, '2',  //
+                                    0, 0, 0, 1,    0x80, 0, 0, 0, 1, '3'}));
 }
 
 TEST(MetaMapWrite, StringsWithoutLengthFieldAreRejected) {
@@ -134,7 +123,9 @@ TEST(MetaMapWrite, StringsWithoutLengthFieldAreRejected) {
   Bytes out;
   Serializer serializer(out);
   expect_throw_with<std::invalid_argument>(
-      [&] { serializer.serialize(Meta{{"a", "b"}}, no_string_length); },
+      [&] {
+        serializer.serialize(Meta{{"a", "b"}}, no_string_length);
+      },
       "Dynamic strings must have a length field. Violation of PRS_SOMEIP_00089!");
 
   Bytes empty;

@@ -23,9 +23,7 @@ struct State {
   std::function<void()> continuation;
 };
 
-inline std::future_error future_error(std::future_errc code) {
-  return std::future_error(code);
-}
+inline std::future_error future_error(std::future_errc code) { return std::future_error(code); }
 
 }  // namespace future_detail
 
@@ -51,8 +49,8 @@ class Promise {
         if (state->continuation) {
           // Never satisfied (satisfying takes the continuation out): break it now.
           try {
-            promise.set_exception(
-                std::make_exception_ptr(future_detail::future_error(std::future_errc::broken_promise)));
+            promise.set_exception(std::make_exception_ptr(
+                future_detail::future_error(std::future_errc::broken_promise)));
           } catch (const std::future_error&) {
           }
           continuation = std::move(state->continuation);

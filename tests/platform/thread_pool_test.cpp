@@ -1,57 +1,26 @@
+#include "host_interface/thread_pool.hpp"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <future>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
-#include "binding/host_runtime.hpp"
-#include "binding/thread_pool.hpp"
 #include "diag_platform/runtime_control.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "tests/support/runtime_test.hpp"
+#include "tests/support/watchdog.hpp"
 
 namespace {
 
 namespace dp = diag::platform;
-using diag::test::within_watchdog;
-
-std::uint32_t outstanding() { return dp::pool().outstanding_work.load(); }
+using diag::test::outstanding;
+using diag::test::with_watchdog;
 
 class Thread_pool_test : public diag::test::Runtime_test {};
-
-TEST_F(Thread_pool_test, PostOnAStoppedPoolIsRefusedAndCountsNothing) {
-  dp::stop_pool();
-  const std::uint32_t before = outstanding();
-  bool ran = false;
-  auto token = std::make_shared<int>(0);
-  EXPECT_FALSE(dp::pool().post(std::function<void()>([&ran, token] { ran = true; })));
-  EXPECT_EQ(outstanding(), before);
-  EXPECT_EQ(dp::queued_pool_tasks(), 0u);
-  EXPECT_EQ(token.use_count(), 1) << "the refused task is dropped";
-
-  dp::set_pool_mode(dp::Pool_mode::manual);
-  EXPECT_EQ(dp::run_pending_tasks(), 0u);
-  EXPECT_FALSE(ran);
-}
-
-TEST_F(Thread_pool_test, EachQueuedTaskHoldsOneUnitOfWorkUntilItHasRun) {
-  dp::set_pool_mode(dp::Pool_mode::manual);
-  const std::uint32_t before = outstanding();
-  int ran = 0;
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(dp::pool().post([&ran] { ++ran; }));
-    EXPECT_EQ(outstanding(), before + static_cast<std::uint32_t>(i) + 1);
-  }
-  EXPECT_EQ(dp::queued_pool_tasks(), 3u);
-  EXPECT_EQ(dp::run_pending_tasks(), 3u);
-  EXPECT_EQ(ran, 3);
-  EXPECT_EQ(outstanding(), before);
-}
 
 // Work is given back after each task; joining the workers (a mode change)
 // guarantees that every give-back has happened.
@@ -62,7 +31,7 @@ TEST_F(Thread_pool_test, WorkersRunEveryTaskPostedFromSeveralThreadsAndGiveBackI
   std::mutex mutex;
   std::condition_variable all_ran;
   int left = 2 * per_thread;
-  within_watchdog("workers drain the queue", [&] {
+  with_watchdog("workers drain the queue", [&] {
     auto post_some = [&] {
       for (int i = 0; i < per_thread; ++i) {
         dp::pool().post([&] {
@@ -109,7 +78,7 @@ TEST_F(Thread_pool_test, TasksQueuedInManualModeAreRunByTheWorkersOfTheNextMode)
   std::promise<std::thread::id> ran_on;
   auto future = ran_on.get_future();
   dp::pool().post([&] { ran_on.set_value(std::this_thread::get_id()); });
-  within_watchdog("queued task reaches a worker", [&] {
+  with_watchdog("queued task reaches a worker", [&] {
     dp::set_pool_mode(dp::Pool_mode::workers, 1);
     EXPECT_NE(future.get(), std::this_thread::get_id());
   });
@@ -126,7 +95,7 @@ TEST_F(Thread_pool_test, RunPendingTasksAlsoRunsTasksQueuedMeanwhile) {
 TEST_F(Thread_pool_test, ChangingTheModeFromAPoolTaskIsRefusedInsteadOfJoiningItself) {
   std::promise<bool> refused;
   auto future = refused.get_future();
-  within_watchdog("mode change from a worker", [&] {
+  with_watchdog("mode change from a worker", [&] {
     dp::pool().post([&] {
       try {
         dp::set_pool_mode(dp::Pool_mode::manual);

@@ -9,29 +9,24 @@
 #include <thread>
 #include <vector>
 
-#include "binding/future.hpp"
-#include "binding/host_runtime.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "tests/support/payloads.hpp"
+#include "tests/support/runtime_test.hpp"
+#include "tests/support/watchdog.hpp"
 
 namespace {
 
 namespace dp = diag::platform;
-using diag::test::within_watchdog;
+using diag::test::serialized_payload;
+using diag::test::with_watchdog;
 using drim::com::cpp_binding::proxy::Port_state;
 using drim::com::cpp_binding::proxy::Rport;
 using vesk::com::runtime::Serialized_payload;
 
 constexpr drim::com::connector::Service_interface_description two_methods{0x00020000};
-
-Serialized_payload request_of(std::vector<std::uint8_t> bytes) {
-  Serialized_payload payload;
-  payload.buffer = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-  payload.begin = payload.buffer->data();
-  payload.end = payload.buffer->data() + payload.buffer->size();
-  return payload;
-}
 
 // What a response handler was called with.
 struct Response {
@@ -46,7 +41,8 @@ struct Response {
       ++calls;
       code = return_code;
       bytes.assign(payload.begin, payload.end);
-      payload_spans_its_buffer = payload.buffer != nullptr && payload.begin == payload.buffer->data() &&
+      payload_spans_its_buffer = payload.buffer != nullptr &&
+                                 payload.begin == payload.buffer->data() &&
                                  payload.end == payload.buffer->data() + payload.buffer->size();
       thread = std::this_thread::get_id();
     };
@@ -120,11 +116,12 @@ TEST_F(Remote_port_test, ACallIsRecordedAndObservedBeforeItIsAnswered) {
     EXPECT_EQ(call.method_id, 1);
   });
   auto handler = response.handler();
-  within_watchdog("observed inline call", [&] {
-    port.call_method(1, request_of({0, 0, 0, 0}), [&](std::uint8_t code, Serialized_payload payload) {
-      records_seen_by_handler = dp::received_calls().size();
-      handler(code, std::move(payload));
-    });
+  with_watchdog("observed inline call", [&] {
+    port.call_method(1, serialized_payload({0, 0, 0, 0}),
+                     [&](std::uint8_t code, Serialized_payload payload) {
+                       records_seen_by_handler = dp::received_calls().size();
+                       handler(code, std::move(payload));
+                     });
   });
 
   ASSERT_EQ(handler_calls_seen_by_observer, 0);
@@ -142,7 +139,7 @@ TEST_F(Remote_port_test, ACallIsRecordedAndObservedBeforeItIsAnswered) {
 TEST_F(Remote_port_test, ARequestWithoutBytesIsRecordedAsAnEmptyPayload) {
   Rport port(handle, two_methods);
   const Serialized_payload no_buffer{};
-  const Serialized_payload empty_buffer = request_of({});
+  const Serialized_payload empty_buffer = serialized_payload({});
   for (const Serialized_payload& request : {no_buffer, empty_buffer}) {
     Response response;
     port.call_method(0, request, response.handler());
@@ -160,7 +157,7 @@ TEST_F(Remote_port_test, AnInlineAnswerIsDeliveredInsideCallMethodInAFreshBuffer
   dp::set_method_answer(1, {0, {7, 8}});
   Response read;
   Response cancel;
-  auto read_future = port.call_method(1, request_of({1, 2}), read.handler());
+  auto read_future = port.call_method(1, serialized_payload({1, 2}), read.handler());
   EXPECT_EQ(read.calls, 1) << "answered before call_method returned";
   EXPECT_TRUE(read_future.is_ready());
   EXPECT_NE(read_future.get(), nullptr);
@@ -168,7 +165,7 @@ TEST_F(Remote_port_test, AnInlineAnswerIsDeliveredInsideCallMethodInAFreshBuffer
   EXPECT_EQ(read.bytes, (std::vector<std::uint8_t>{7, 8}));
   EXPECT_TRUE(read.payload_spans_its_buffer);
 
-  port.call_method(0, request_of({}), cancel.handler());
+  port.call_method(0, serialized_payload({}), cancel.handler());
   EXPECT_EQ(cancel.code, 5) << "a method without an answer of its own gets the default one";
   EXPECT_TRUE(cancel.bytes.empty());
   EXPECT_TRUE(cancel.payload_spans_its_buffer);
@@ -187,12 +184,13 @@ TEST_F(Remote_port_test, AnAnswerFromTheResponderMakesTheCallFutureReadyBeforeTh
   bool ready_in_handler = false;
   Response response;
   auto record = response.handler();
-  within_watchdog("responder answer", [&] {
-    future = port.call_method(1, request_of({}), [&](std::uint8_t code, Serialized_payload payload) {
-      future_stored.wait();
-      ready_in_handler = future->is_ready();
-      record(code, std::move(payload));
-    });
+  with_watchdog("responder answer", [&] {
+    future = port.call_method(1, serialized_payload({}),
+                              [&](std::uint8_t code, Serialized_payload payload) {
+                                future_stored.wait();
+                                ready_in_handler = future->is_ready();
+                                record(code, std::move(payload));
+                              });
     stored.set_value();
     dp::wait_for_responder();
   });
@@ -209,10 +207,11 @@ TEST_F(Remote_port_test, AHeldCallIsAnsweredOnlyByAnswerHeldCallsAndIsReadyBefor
   auto record = response.handler();
   std::optional<Rport::Call_future> future;
   bool ready_in_handler = false;
-  future = port.call_method(1, request_of({}), [&](std::uint8_t code, Serialized_payload payload) {
-    ready_in_handler = future->is_ready();
-    record(code, std::move(payload));
-  });
+  future = port.call_method(1, serialized_payload({}),
+                            [&](std::uint8_t code, Serialized_payload payload) {
+                              ready_in_handler = future->is_ready();
+                              record(code, std::move(payload));
+                            });
   EXPECT_EQ(dp::held_calls(), 1u);
   EXPECT_EQ(response.calls, 0);
   EXPECT_FALSE(future->is_ready());
@@ -234,9 +233,10 @@ TEST_F(Remote_port_test, ADroppedHandlerBreaksTheLibraryPromise) {
     SCOPED_TRACE(static_cast<int>(way));
     dp::reset_runtime();
     Rport port(handle, two_methods);
-    dp::set_answer_mode(way == Drop::at_call ? dp::Answer_mode::drop_handler : dp::Answer_mode::never);
+    dp::set_answer_mode(way == Drop::at_call ? dp::Answer_mode::drop_handler
+                                             : dp::Answer_mode::never);
     Library_call call;
-    auto call_future = port.call_method(0, request_of({}), call.handler());
+    auto call_future = port.call_method(0, serialized_payload({}), call.handler());
     if (way == Drop::held_then_dropped) {
       EXPECT_EQ(dp::drop_held_calls(), 1u);
     } else if (way == Drop::held_then_reset) {
@@ -254,7 +254,7 @@ TEST_F(Remote_port_test, CallMethodThrowsWhileScriptedBeforeAnythingIsReceived) 
   bool observed = false;
   dp::set_call_observer([&](const dp::Received_call&) { observed = true; });
   Response response;
-  EXPECT_THROW(port.call_method(1, request_of({}), response.handler()), std::runtime_error);
+  EXPECT_THROW(port.call_method(1, serialized_payload({}), response.handler()), std::runtime_error);
   EXPECT_TRUE(dp::received_calls().empty());
   EXPECT_FALSE(observed);
   EXPECT_EQ(response.calls, 0);
@@ -265,8 +265,8 @@ TEST_F(Remote_port_test, ResetDropsAnswersTheResponderHasNotDeliveredYet) {
   dp::set_answer_mode(dp::Answer_mode::from_thread);
   dp::set_answer_delay(std::chrono::hours(1));
   Library_call call;
-  port.call_method(1, request_of({}), call.handler());
-  within_watchdog("reset with a queued answer", [] { dp::reset_runtime(); });
+  port.call_method(1, serialized_payload({}), call.handler());
+  with_watchdog("reset with a queued answer", [] { dp::reset_runtime(); });
   EXPECT_TRUE(breaks_with_broken_promise(call.future));
 }
 

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/host_import.hpp"
+#include "host_interface/host_import.hpp"
 
-// Stand-in for the platform's ara::log: loggers with a level threshold and
-// streams that each write one message to the process-wide log sink.
+namespace diag::platform {
+class Logger_control;
+}
+
+// The host's ara::log as the plug-in sees it: loggers with a level threshold
+// and streams that each write one message. The host builds the loggers; the
+// plug-in only asks them and streams to them.
 namespace ara::log {
 
 enum class LogLevel : std::uint8_t {
@@ -30,14 +35,10 @@ class DIAG_HOST_API Logger {
   // True when a message of this level would be written.
   bool IsLogEnabled(LogLevel level) const noexcept;
 
-  const std::string& context_id() const noexcept { return context_id_; }
-  void set_threshold(LogLevel threshold) noexcept;
-  LogLevel threshold() const noexcept;
-  // How often IsLogEnabled was asked since the last reset.
-  std::uint64_t enabled_queries() const noexcept;
-  void reset_enabled_queries() noexcept;
-
  private:
+  // The host's own access to the state behind a logger.
+  friend class diag::platform::Logger_control;
+
   std::string context_id_;
   std::atomic<std::uint8_t> threshold_;
   mutable std::atomic<std::uint64_t> enabled_queries_{0};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/host_import.hpp"
+#include "host_interface/host_import.hpp"
 
 // Identifier and payload types exchanged with the host's communication runtime.
 namespace vesk::com::runtime {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "diag_platform/runtime_control.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "tests/support/runtime_test.hpp"
 
 namespace {
 
@@ -55,7 +55,9 @@ TEST_F(Deadline_guard_test, AnOverrunReportsTheMeasuredMilliseconds) {
 TEST_F(Deadline_guard_test, AThrowingCallbackDoesNotLeaveTheDestructor) {
   dp::force_deadline_overrun(1);
   const std::uint64_t threshold = 500;
-  EXPECT_NO_THROW({ Deadline_guard guard(threshold, [](std::uint64_t) { throw std::runtime_error("log failed"); }); });
+  EXPECT_NO_THROW({
+    Deadline_guard guard(threshold, [](std::uint64_t) { throw std::runtime_error("log failed"); });
+  });
 }
 
 TEST_F(Deadline_guard_test, ResetEndsAForcedOverrun) {

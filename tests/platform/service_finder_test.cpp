@@ -7,14 +7,15 @@
 #include <thread>
 #include <vector>
 
-#include "binding/host_runtime.hpp"
 #include "diag_platform/runtime_control.hpp"
-#include "tests/binding/runtime/runtime_test_support.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "tests/support/runtime_test.hpp"
+#include "tests/support/watchdog.hpp"
 
 namespace {
 
 namespace dp = diag::platform;
-using diag::test::within_watchdog;
+using diag::test::with_watchdog;
 using vesk::com::runtime::Instance_id;
 using vesk::com::runtime::Service_finder;
 using vesk::com::runtime::Service_handle;
@@ -46,7 +47,8 @@ struct Reports {
 
 class Service_finder_test : public diag::test::Runtime_test {
  protected:
-  std::shared_ptr<Service_finder> finder = drim::com::runtime::Component_singleton::get_service_finder();
+  std::shared_ptr<Service_finder> finder =
+      drim::com::runtime::Component_singleton::get_service_finder();
 };
 
 TEST_F(Service_finder_test, FindServiceRecordsTheRequestAndTheSearchLivesWhileItsHandleIsHeld) {
@@ -91,7 +93,8 @@ TEST_F(Service_finder_test, AReportReachesEveryLiveSearchOfItsServiceAndNoOther)
   auto a2 = finder->find_service(second.callback(), "svc::A", Instance_id{"1"});
   auto b = finder->find_service(other.callback(), "svc::B", Instance_id{"1"});
 
-  EXPECT_EQ(dp::report_found("svc::A", {dp::make_service_handle("svc::A", "1"), dp::make_service_handle("svc::A", "2")}),
+  EXPECT_EQ(dp::report_found("svc::A", {dp::make_service_handle("svc::A", "1"),
+                                        dp::make_service_handle("svc::A", "2")}),
             2u);
   const std::vector<std::vector<std::string>> expected{{"1", "2"}};
   EXPECT_EQ(first.received(), expected);
@@ -110,7 +113,9 @@ TEST_F(Service_finder_test, AReleasedSearchGetsNoMoreReportsAndItsCallbackIsRele
   auto held_by_callback = std::make_shared<int>(0);
   auto callback = reports.callback();
   auto subscription = finder->find_service(
-      [callback, held_by_callback](std::vector<Service_handle> handles) { return callback(std::move(handles)); },
+      [callback, held_by_callback](std::vector<Service_handle> handles) {
+        return callback(std::move(handles));
+      },
       "svc::A", Instance_id{"1"});
   EXPECT_EQ(dp::report_found("svc::A", {}), 1u);
 
@@ -123,7 +128,8 @@ TEST_F(Service_finder_test, AReleasedSearchGetsNoMoreReportsAndItsCallbackIsRele
 TEST_F(Service_finder_test, FindServiceThrowsWhileScriptedAndLeavesNoSearch) {
   dp::set_find_throws(true);
   Reports reports;
-  EXPECT_THROW(finder->find_service(reports.callback(), "svc::A", Instance_id{"1"}), std::runtime_error);
+  EXPECT_THROW(finder->find_service(reports.callback(), "svc::A", Instance_id{"1"}),
+               std::runtime_error);
   EXPECT_EQ(dp::live_subscriptions(), 0u);
 
   dp::set_find_throws(false);
@@ -155,7 +161,7 @@ TEST_F(Service_finder_test, ACallbackMayCallTheFinderAndReleaseItsOwnSearch) {
         return true;
       },
       "svc::A", Instance_id{"1"});
-  within_watchdog("re-entrant callback", [&] { EXPECT_EQ(dp::report_found("svc::A", {}), 1u); });
+  with_watchdog("re-entrant callback", [&] { EXPECT_EQ(dp::report_found("svc::A", {}), 1u); });
   EXPECT_EQ(live_inside, 2u);
   EXPECT_EQ(dp::live_subscriptions(), 1u);
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ara/log/logging.hpp"
-#include "foundation/host_import.hpp"
+#include "host_interface/ara_log.hpp"
+#include "host_interface/host_import.hpp"
 
 // The host's logger objects. A Generic_logger's log target writes every text as
 // one ara::log message; the host builds both, the library only reads `target`.
@@ -18,7 +18,9 @@ class DIAG_HOST_API Dlt {
   Dlt& operator=(const Dlt&) = delete;
   virtual ~Dlt();
 
-  virtual bool is_log_enabled(ara::log::LogLevel level) const { return logger->IsLogEnabled(level); }
+  virtual bool is_log_enabled(ara::log::LogLevel level) const {
+    return logger->IsLogEnabled(level);
+  }
 
   // Writes one text as one message; an empty text writes nothing. Levels other
   // than fatal, error, warn, info and verbose are written at debug.
@@ -30,7 +32,9 @@ class DIAG_HOST_API Dlt {
     stream << text.c_str();
   }
 
-  void trace_impl_info(const std::string& text) const { trace_impl(text, ara::log::LogLevel::kInfo); }
+  void trace_impl_info(const std::string& text) const {
+    trace_impl(text, ara::log::LogLevel::kInfo);
+  }
 
   // Builds and writes the message of one incident with its extra data; defined
   // in binding/log_trace.hpp.

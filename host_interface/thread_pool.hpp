@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "foundation/host_import.hpp"
+#include "host_interface/host_import.hpp"
 
 namespace drim::com {
 

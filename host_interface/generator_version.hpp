@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/host_import.hpp"
+#include "host_interface/host_import.hpp"
 
 namespace drim::com::runtime {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <utility>
 
-#include "binding/thread_pool.hpp"
-#include "foundation/host_import.hpp"
+#include "host_interface/host_import.hpp"
+#include "host_interface/thread_pool.hpp"
 
 namespace vesk::com {
 

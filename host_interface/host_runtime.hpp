@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "binding/future.hpp"
-#include "binding/log_target.hpp"
-#include "binding/runtime_types.hpp"
-#include "binding/strand.hpp"
-#include "binding/thread_pool.hpp"
-#include "foundation/host_import.hpp"
+#include "host_interface/future.hpp"
+#include "host_interface/host_import.hpp"
+#include "host_interface/log_target.hpp"
+#include "host_interface/runtime_types.hpp"
+#include "host_interface/strand.hpp"
+#include "host_interface/thread_pool.hpp"
 
 // What the plug-in imports by name from the host's communication runtime.
 
@@ -90,16 +90,17 @@ namespace drim::com::cpp_binding {
 // The identity and logger of a port; the base of the host's remote port.
 class DIAG_HOST_API Port_link : vesk::com::Interface {
  public:
-  Port_link(Service_info info, log::Generic_logger* port_logger)
+  Port_link(Service_info info, drim::com::log::Generic_logger* port_logger)
       : service_info(std::move(info)), logger(port_logger) {}
   ~Port_link() override = default;
 
   Service_info service_info;
-  log::Generic_logger* logger;
+  drim::com::log::Generic_logger* logger;
 };
 
 // A growable byte vector for a request payload; always called with 0.
-DIAG_HOST_API std::shared_ptr<std::vector<std::uint8_t>> get_shared_payload(std::uint32_t size_hint);
+DIAG_HOST_API std::shared_ptr<std::vector<std::uint8_t>> get_shared_payload(
+    std::uint32_t size_hint);
 
 namespace proxy {
 
@@ -112,7 +113,8 @@ struct DIAG_HOST_API Port_state {
 // The host's remote port of one found service instance.
 class DIAG_HOST_API Rport : public Port_link {
  public:
-  using Response_handler = std::function<void(std::uint8_t, vesk::com::runtime::Serialized_payload)>;
+  using Response_handler =
+      std::function<void(std::uint8_t, vesk::com::runtime::Serialized_payload)>;
   using Call_future = vesk::com::Future<std::shared_ptr<vesk::com::runtime::Method_call>>;
 
   // Fills in service_info, logger and port_state; may throw.
@@ -122,7 +124,8 @@ class DIAG_HOST_API Rport : public Port_link {
 
   // Sends one request. The host calls the handler exactly once with the return
   // code and the response payload, possibly before this returns.
-  virtual Call_future call_method(std::uint16_t method_id, vesk::com::runtime::Serialized_payload request,
+  virtual Call_future call_method(std::uint16_t method_id,
+                                  vesk::com::runtime::Serialized_payload request,
                                   Response_handler handler);
 
   std::shared_ptr<Port_state> port_state;

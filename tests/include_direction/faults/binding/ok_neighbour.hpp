@@ -1,0 +1,3 @@
+#pragma once
+
+#include "host_interface/shared.hpp"
