@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/generated_extension.hpp"
+#include "foundation/service_declaration.hpp"
 #include "host_interface/future.hpp"
 #include "services/r_0300/r_0300.hpp"
 #include "tests/routines/routine_fixture.hpp"

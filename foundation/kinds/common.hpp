@@ -13,16 +13,64 @@
 #include <utility>
 #include <vector>
 
+#include "binding/discovery.hpp"
+#include "binding/errors.hpp"
+#include "binding/members.hpp"
 #include "binding/method_traits.hpp"
+#include "binding/proxy.hpp"
+#include "binding/someip.hpp"
 #include "foundation/extension.hpp"
 #include "foundation/extension_service_callback.hpp"
 #include "foundation/record_codec.hpp"
 #include "host_interface/future.hpp"
 #include "host_interface/uds_response_code.hpp"
 
-// The request operations every generated extension shares: the waiting loop,
-// cancel, and the read of a data identifier or the start, stop and
-// request_results of a routine.
+// What the three kinds of service (data identifier; routine with Start and
+// Cancel only; routine with four methods) share: the one-code application
+// error, the interface descriptions, the extension state with its waiting loop
+// and cancel, the routine operations, the parts of the declaration macros and
+// the factory. Each kind's own proxy, extension and macro are in the header of
+// that kind beside this one.
+namespace drim::com::cpp_binding {
+
+namespace detail {
+inline drim::dm::types::UDSResponseCodeType payload_byte(const std::vector<std::uint8_t>& payload,
+                                                         std::size_t index) {
+  if (index >= payload.size()) {
+    throw std::out_of_range("Read beyond the end of the data buffer");
+  }
+  return drim::dm::types::to_response_code(payload[index]);
+}
+}  // namespace detail
+
+// The application error of a data identifier or of a routine with Start and
+// Cancel only: the one UDS response code the service named. Derived::text is
+// the what() text.
+template <typename Derived>
+class One_code_error : public Application_error_exception {
+ public:
+  explicit One_code_error(drim::dm::types::UDSResponseCodeType code) noexcept : member_1(code) {}
+  // The first payload byte is the code; further bytes are ignored.
+  explicit One_code_error(const std::vector<std::uint8_t>& payload)
+      : member_1(detail::payload_byte(payload, 0)) {}
+
+  const char* what() const noexcept override { return Derived::text; }
+  int error() const noexcept override { return 2; }
+  void serialize(someip::serialization::Serializer& serializer) const override {
+    serializer.serialize(drim::dm::types::to_byte(member_1),
+                         someip::serialization::service_serialization_properties);
+  }
+
+  drim::dm::types::UDSResponseCodeType member_1;
+};
+
+// Interface descriptions handed to the remote port: the number of methods in
+// the upper 16 bits.
+inline constexpr connector::Service_interface_description two_methods{0x00020000};
+inline constexpr connector::Service_interface_description four_methods{0x00040000};
+
+}  // namespace drim::com::cpp_binding
+
 namespace drim::dm::foundation::extension {
 
 namespace detail {
@@ -166,34 +214,6 @@ class Generated_extension : public Interface, public Extension_service_callback<
   std::mutex cancel_mutex;
 };
 
-// Every data-identifier extension: read calls Read and appends its result.
-template <typename P>
-class Data_identifier_extension : public Generated_extension<Extension_data_identifier, P> {
-  using Base = Generated_extension<Extension_data_identifier, P>;
-  using typename Base::Code;
-  using typename Base::Service;
-
- public:
-  Code read(const Meta_info& meta_info, Record& response) override {
-    const std::uint64_t cancels_before = this->cancels_so_far();
-    try {
-      auto call = this->with_proxy([&meta_info](P& bound) { return bound.Read(meta_info); });
-      if (!call) {
-        return Code::kGeneralReject;
-      }
-      if (!this->wait_for_answer(*call, detail::Cancel_check::before_wait, cancels_before)) {
-        return Code::kPositiveResponse;
-      }
-      detail::append_result(response, call->get());
-      return Code::kPositiveResponse;
-    } catch (const typename Service::UDSServiceFailed& error) {
-      return error.member_1;
-    } catch (...) {
-      return Code::kGeneralReject;
-    }
-  }
-};
-
 // Routine operations shared by both routine forms.
 template <typename P>
 class Routine_extension : public Generated_extension<Extension_routine_control, P> {
@@ -253,63 +273,87 @@ class Routine_extension : public Generated_extension<Extension_routine_control, 
   }
 };
 
-// Routines with Start, Stop, RequestResults and Cancel.
-template <typename P>
-class Routine_full_extension : public Routine_extension<P> {
-  using Base = Routine_extension<P>;
-  using typename Base::Code;
-  using typename Base::Service;
+enum class Service_kind { data, routine_start, routine_full };
 
- public:
-  Code start(Record& request, const Meta_info& meta_info, Record& /*response*/) override {
-    return this->run_operation(
-        request, meta_info,
-        [this](Deserialize& reader, const Meta_info& meta) {
-          return this->send_start(reader, meta);
-        },
-        [](auto& future) { future.get(); }, [](const auto& error) { return error.member_2; },
-        detail::Cancel_check::before_wait);
-  }
-
-  Code stop(Record& request, const Meta_info& meta_info, Record& /*response*/) override {
-    return this->run_operation(
-        request, meta_info,
-        [this](Deserialize&, const Meta_info& meta) {
-          return this->with_proxy([&](P& bound) { return bound.Stop(meta); });
-        },
-        [](auto& future) { future.get(); }, [](const auto& error) { return error.member_3; },
-        detail::Cancel_check::after_wait);
-  }
-
-  Code request_results(Record& request, const Meta_info& meta_info, Record& response) override {
-    return this->run_operation(
-        request, meta_info,
-        [this](Deserialize&, const Meta_info& meta) {
-          return this->with_proxy([&](P& bound) { return bound.RequestResults(meta); });
-        },
-        [&response](auto& future) { detail::append_result(response, future.get()); },
-        [](const auto& error) { return error.member_1; }, detail::Cancel_check::before_wait);
-  }
+template <Service_kind Kind>
+struct Interface_of {
+  using type = Extension_routine_control;
+};
+template <>
+struct Interface_of<Service_kind::data> {
+  using type = Extension_data_identifier;
 };
 
-// Routines with Start and Cancel only: start appends Start's result; stop and
-// request_results keep the interface defaults.
-template <typename P>
-class Routine_start_extension : public Routine_extension<P> {
-  using Base = Routine_extension<P>;
-  using typename Base::Code;
-  using typename Base::Service;
-
- public:
-  Code start(Record& request, const Meta_info& meta_info, Record& response) override {
-    return this->run_operation(
-        request, meta_info,
-        [this](Deserialize& reader, const Meta_info& meta) {
-          return this->send_start(reader, meta);
-        },
-        [&response](auto& future) { detail::append_result(response, future.get()); },
-        [](const auto& error) { return error.member_1; }, detail::Cancel_check::before_wait);
+// The extension of a declaration, built when its kind is the catalogue row's;
+// otherwise the factory's static_assert has already said so.
+template <Service_kind Row_kind, typename Service, typename Extension>
+typename Interface_of<Row_kind>::type* new_extension() {
+  if constexpr (Service::kind == Row_kind) {
+    return new Extension();
+  } else {
+    return nullptr;
   }
-};
+}
 
 }  // namespace drim::dm::foundation::extension
+
+#define DIAG_UNPAREN(...) __VA_ARGS__
+
+#define DIAG_SERVICE_COMMON(ns, Service, service_kind)                                \
+  static constexpr char interface_name[] = "zel::services::diag::" #ns "::" #Service; \
+  static constexpr const char* name = #Service;                                       \
+  static constexpr ::drim::dm::foundation::extension::Service_kind kind =             \
+      ::drim::dm::foundation::extension::Service_kind::service_kind;
+
+// The one-code application error, nested in the service class.
+#define DIAG_ONE_CODE_ERROR(Service)                                                           \
+  class UDSServiceFailed : public ::drim::com::cpp_binding::One_code_error<UDSServiceFailed> { \
+   public:                                                                                     \
+    using One_code_error::One_code_error;                                                      \
+    static constexpr const char* text = #Service "::UDSServiceFailed::2";                      \
+  };
+
+// The members a codec cannot handle are refused here, once, with the
+// service's name, rather than deep inside the codecs.
+#define DIAG_CHECK_RECORD(Service, Method, ...)                                                \
+  static_assert(::drim::com::members::is_record<__VA_ARGS__>(),                                \
+                #Service "::" #Method                                                          \
+                         "::Output: every member must be one of uint8_t, "                     \
+                         "uint16_t, uint32_t, std::array<std::uint8_t, N>, "                   \
+                         "std::vector<std::uint8_t> or drim::com::members::Run<one of these, " \
+                         "N>, listed with DIAG_MEMBERS");
+
+#define DIAG_CHECK_ARGUMENTS(Service, start_arguments)                                         \
+  static_assert(                                                                               \
+      ::drim::com::members::is_argument_list<std::tuple<DIAG_UNPAREN start_arguments>>::value, \
+      #Service                                                                                 \
+      "::Start: every argument must be one of uint8_t, uint16_t, uint32_t, "                   \
+      "std::array<std::uint8_t, N>, std::vector<std::uint8_t> or "                             \
+      "drim::com::members::Run<one of these, N>");
+
+#define DIAG_EXTENSION_CLASS(Service, Proxy_kind, Extension_kind)               \
+  namespace proxy {                                                             \
+  class Service##Proxy : public ::drim::com::cpp_binding::Proxy_kind<Service> { \
+   public:                                                                      \
+    using ::drim::com::cpp_binding::Proxy_kind<Service>::Proxy_kind;            \
+  };                                                                            \
+  }                                                                             \
+  class Service##_extension final                                               \
+      : public ::drim::dm::foundation::extension::Extension_kind<proxy::Service##Proxy> {};
+
+// The factory of one catalogue row, in the unit the build generates for its
+// service folder. A row whose kind is not its declaration's stops the build
+// here with the identifier in the message.
+#define DIAG_SERVICE_FACTORY(row_kind, id, ns, Service)                                         \
+  namespace zel::services::diag::ns {                                                           \
+  static_assert(Service::kind == ::drim::dm::foundation::extension::Service_kind::row_kind,     \
+                "identifier " #id " (" #ns "::" #Service "): its catalogue row says " #row_kind \
+                ", its declaration is of another kind");                                        \
+  ::drim::dm::foundation::extension::Interface_of<                                              \
+      ::drim::dm::foundation::extension::Service_kind::row_kind>::type*                         \
+  make_extension() {                                                                            \
+    return ::drim::dm::foundation::extension::new_extension<                                    \
+        ::drim::dm::foundation::extension::Service_kind::row_kind, Service,                     \
+        Service##_extension>();                                                                 \
+  }                                                                                             \
+  }
