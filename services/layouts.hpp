@@ -45,4 +45,13 @@ struct Tagged_bytes {
   DIAG_MEMBERS(member_1, member_2)
 };
 
+// A transport-layer-security failure: byte arrays of 16, 2 and 16 bytes, each
+// behind its own length field on the wire (34 bytes in the record).
+struct Tls_failure {
+  std::array<std::uint8_t, 16> member_1{};
+  std::array<std::uint8_t, 2> member_2{};
+  std::array<std::uint8_t, 16> member_3{};
+  DIAG_MEMBERS(member_1, member_2, member_3)
+};
+
 }  // namespace zel::services::diag::layouts

@@ -32,6 +32,14 @@ struct Row {
 inline const std::vector<Row> rows = {
     {0x0301, "00000003 010203", R"("2_array":[1,2,3])", 3, "02", R"({"1_uint8":2})", read_beyond_end},
     {0x0300, "00000003 0a0b0c", R"("2_array":[10,11,12])", 3, "07", R"({"1_uint8":7})", read_beyond_end},
+    {0xB11E, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0xB11D, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0xB11C, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0xB11B, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0xB11A, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0xB119, "", "", 0, "ff", R"({"1_uint8":255})", read_beyond_end},
+    {0xB118, "", "", 0, "00", R"({"1_uint8":0})", read_beyond_end},
+    {0x0F03, "", "", 0, "2a", R"({"1_uint8":42})", read_beyond_end},
 };
 // clang-format on
 

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "services/layouts.hpp"
+
+// Resets the counter of invalid SOME/IP service-discovery subscriptions: Start takes no argument
+// (the request record is not read); the result is one byte.
+DIAG_ROUTINE_FULL(r_b118, RoutineService_ResetCounterInvalidSomeipSdSubscriptions, (),
+                  layouts::Single<std::uint8_t>)
