@@ -22,10 +22,12 @@ TEST_F(Read_through_plugin, AnswerIsAppendedBehindTheExistingBytesInlineAndFromA
     std::uint8_t appended;
   };
   const Case cases[] = {{{0x05}, 0x05}, {{0x07, 0xFF, 0xFF}, 0x07}, {{0x00}, 0x00}, {{0xFF}, 0xFF}};
-  for (const auto mode : {platform::Answer_mode::inline_answer, platform::Answer_mode::from_thread}) {
+  for (const auto mode :
+       {platform::Answer_mode::inline_answer, platform::Answer_mode::from_thread}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << "from_thread=" << (mode == platform::Answer_mode::from_thread)
-                                      << " first byte " << int(c.payload.front()));
+      SCOPED_TRACE(testing::Message()
+                   << "from_thread=" << (mode == platform::Answer_mode::from_thread)
+                   << " first byte " << int(c.payload.front()));
       platform::set_answer_mode(mode);
       platform::set_answer_delay(std::chrono::microseconds(200));
       platform::set_method_answer(read_method, {0, c.payload});
@@ -50,8 +52,9 @@ TEST_F(Read_through_plugin, SendsTheMetaInformationAsTheReadRequestPayload) {
   EXPECT_EQ(calls[0].instance, "1");
   EXPECT_EQ(calls[0].method_id, read_method);
   EXPECT_EQ(calls[0].interface_description, 0x00020000u);
-  EXPECT_EQ(calls[0].payload, (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x01, 0x61, 0x00,
-                                                         0x00, 0x00, 0x02, 0x62, 0x63}));
+  EXPECT_EQ(calls[0].payload,
+            (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x01, 0x61, 0x00,
+                                       0x00, 0x00, 0x02, 0x62, 0x63}));
   EXPECT_EQ(calls[1].payload, (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x00}));
 }
 
@@ -74,7 +77,8 @@ TEST_F(Read_through_plugin, WholeSessionWritesTheseRecordsInOrder) {
   const std::vector<std::tuple<std::string, Level, std::string>> expected = {
       {"COM", Level::kInfo,
        R"({"1_incident":{"1_id":"Find_service_start","2_service_id":)" + literal_json() +
-           R"(,"3_instance_id":)" + instance_json("1") + R"(},"2_data":{"1_string":")" + id + R"("}})"},
+           R"(,"3_instance_id":)" + instance_json("1") + R"(},"2_data":{"1_string":")" + id +
+           R"("}})"},
       {"COM", Level::kInfo,
        R"({"1_incident":{"1_id":"Find_service_result",)" + identity +
            R"(},"2_data":{"1_vector":[{"1_id":"Service_handle","2_service_id":)" + service_json +
@@ -112,30 +116,68 @@ TEST_F(Read_through_plugin, FailedAnswersGiveTheirCodeAndLeaveTheResponseUnchang
     const char* text;
   };
   const Case cases[] = {
-      {"application error 0x31", {2, {0x31}}, Code{0x31}, "Method_call_response_rx", Level::kDebug,
+      {"application error 0x31",
+       {2, {0x31}},
+       Code{0x31},
+       "Method_call_response_rx",
+       Level::kDebug,
        "Exception: DataIdentifier_BasicSettingsStatus::UDSServiceFailed::2"},
-      {"application error 0x22 with more bytes", {2, {0x22, 0x01}}, Code{0x22}, "Method_call_response_rx",
-       Level::kDebug, "Exception: DataIdentifier_BasicSettingsStatus::UDSServiceFailed::2"},
-      {"application error without code", {2, {}}, Code::kGeneralReject, "Method_call_deserializer_exception",
-       Level::kError, "Read beyond the end of the data buffer"},
-      {"empty good answer", {0, {}}, Code::kGeneralReject, "Method_call_deserializer_exception", Level::kError,
+      {"application error 0x22 with more bytes",
+       {2, {0x22, 0x01}},
+       Code{0x22},
+       "Method_call_response_rx",
+       Level::kDebug,
+       "Exception: DataIdentifier_BasicSettingsStatus::UDSServiceFailed::2"},
+      {"application error without code",
+       {2, {}},
+       Code::kGeneralReject,
+       "Method_call_deserializer_exception",
+       Level::kError,
        "Read beyond the end of the data buffer"},
-      {"transport 0x81", {0x81, {}}, Code::kGeneralReject, "Method_call_request_err", Level::kError,
+      {"empty good answer",
+       {0, {}},
+       Code::kGeneralReject,
+       "Method_call_deserializer_exception",
+       Level::kError,
+       "Read beyond the end of the data buffer"},
+      {"transport 0x81",
+       {0x81, {}},
+       Code::kGeneralReject,
+       "Method_call_request_err",
+       Level::kError,
        "Exception: Transport exception"},
-      {"transport 0x82", {0x82, {0x01}}, Code::kGeneralReject, "Method_call_request_err", Level::kError,
+      {"transport 0x82",
+       {0x82, {0x01}},
+       Code::kGeneralReject,
+       "Method_call_request_err",
+       Level::kError,
        "Exception: Transport exception"},
-      {"transport 0x86", {0x86, {}}, Code::kGeneralReject, "Method_call_request_err", Level::kError,
+      {"transport 0x86",
+       {0x86, {}},
+       Code::kGeneralReject,
+       "Method_call_request_err",
+       Level::kError,
        "Exception: Transport exception"},
-      {"not available 0xFF", {0xFF, {}}, Code::kGeneralReject, "Method_call_request_err", Level::kError,
+      {"not available 0xFF",
+       {0xFF, {}},
+       Code::kGeneralReject,
+       "Method_call_request_err",
+       Level::kError,
        "Exception: Service not available exception"},
-      {"unknown code 0x05", {0x05, {0x31}}, Code::kGeneralReject, "Method_call_response_invalid_code",
-       Level::kError, "Exception: Transport exception"},
+      {"unknown code 0x05",
+       {0x05, {0x31}},
+       Code::kGeneralReject,
+       "Method_call_response_invalid_code",
+       Level::kError,
+       "Exception: Transport exception"},
   };
   auto extension = found_extension();
-  for (const auto mode : {platform::Answer_mode::inline_answer, platform::Answer_mode::from_thread}) {
+  for (const auto mode :
+       {platform::Answer_mode::inline_answer, platform::Answer_mode::from_thread}) {
     platform::set_answer_mode(mode);
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << (mode == platform::Answer_mode::from_thread ? " (thread)" : ""));
+      SCOPED_TRACE(testing::Message()
+                   << c.what << (mode == platform::Answer_mode::from_thread ? " (thread)" : ""));
       platform::Log_sink::clear();
       platform::set_method_answer(read_method, c.answer);
       Record response{0xAA, 0xBB};
@@ -144,8 +186,9 @@ TEST_F(Read_through_plugin, FailedAnswersGiveTheirCodeAndLeaveTheResponseUnchang
       const auto records = records_with(c.incident);
       ASSERT_EQ(records.size(), 1u);
       EXPECT_EQ(records[0].level, c.level);
-      EXPECT_NE(records[0].text.find(R"("5_error_code":)" + std::to_string(c.answer.return_code) + "}"),
-                std::string::npos)
+      EXPECT_NE(
+          records[0].text.find(R"("5_error_code":)" + std::to_string(c.answer.return_code) + "}"),
+          std::string::npos)
           << records[0].text;
       EXPECT_NE(records[0].text.find(std::string(R"("2_data":{"1_string":")") + c.text + "\"}"),
                 std::string::npos)
