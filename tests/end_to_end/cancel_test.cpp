@@ -161,6 +161,25 @@ TEST_F(Cancel_through_plugin, ACancelEndsTheWaitingReadEvenWhenTheNextReadBegins
   });
 }
 
+// A Cancel that cannot be sent keeps the call kept before: it is not abandoned
+// then, only when the extension goes.
+TEST_F(Cancel_through_plugin, ACancelThatCannotBeSentKeepsTheCallBefore) {
+  platform::set_answer_mode(platform::Answer_mode::never);
+  auto extension = found_extension();
+  platform::Log_sink::clear();
+  EXPECT_TRUE(extension->cancel({}));
+  platform::set_call_throws(true);
+  EXPECT_TRUE(extension->cancel({}));
+  EXPECT_TRUE(logged_with_id("Method_call_request_cancelled").empty());
+  EXPECT_EQ(called_methods(), (std::vector<std::uint16_t>{cancel_method}));
+
+  platform::set_call_throws(false);
+  extension.reset();
+  const auto cancelled = logged_with_id("Method_call_request_cancelled");
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].text, cancelled_text(cancel_method));
+}
+
 TEST_F(Cancel_through_plugin, EachCancelReplacesTheKeptCallAndAbandonsTheOneBefore) {
   platform::set_answer_mode(platform::Answer_mode::never);
   auto extension = found_extension();

@@ -259,6 +259,44 @@ TEST_F(Find_service, OverrunningHandlerIsReportedAtWarningWithTheGuardsValue) {
   EXPECT_NE(Log_sink::records()[1].text.find(R"("4_time":1234)"), std::string::npos);
 }
 
+// The guard watches the handler alone: the result record is written before it
+// starts, so a result record slower to write than the threshold is no overrun.
+TEST_F(Find_service, TheGuardStartsAfterTheResultRecord) {
+  class Slow_result_target final : public drim::com::log::target::Dlt {
+   public:
+    Slow_result_target() : Dlt(diag::platform::port_platform_logger()) {}
+    bool is_log_enabled(LogLevel) const override { return true; }
+    void trace_impl(const std::string& text, LogLevel) const override {
+      if (text.find("Find_service_result") != std::string::npos) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(Discovery<Probe_service>::handler_deadline + 100));
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      written_.push_back(text);
+    }
+    std::vector<std::string> written() const {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return written_;
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    mutable std::vector<std::string> written_;
+  };
+  Slow_result_target target;
+  drim::com::log::Generic_logger logger(&target);
+  Found_lists found;
+  const auto search =
+      Discovery<Probe_service>::start_find_service(found.handler(), instance(searched), logger);
+  diag::platform::report_found(probe_name, {handle_of("a")});
+  diag::platform::run_pending_tasks();
+
+  EXPECT_EQ(found.lists(), (std::vector<std::vector<std::string>>{{"a"}}));
+  const auto written = target.written();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NE(written[0].find("Find_service_result"), std::string::npos);
+}
+
 TEST_F(Find_service, ConcurrentReportsRunTheHandlerOneListAtATimeInReportingOrder) {
   diag::platform::set_pool_mode(Pool_mode::workers, 4);
   constexpr std::size_t reporters = 4;

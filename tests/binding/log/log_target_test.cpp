@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "binding/incidents.hpp"
@@ -196,6 +197,58 @@ TEST_F(Log_target, MessageThatCannotBeBuiltIsDroppedSilently) {
   // The next incident is written as usual.
   port_target().trace(Method_call_request_cancelled{port_info(), 0});
   EXPECT_EQ(Log_sink::records().size(), 1u);
+}
+
+// A log target of the host's own making, recording what the library asks it
+// and hands it.
+class Recording_target final : public drim::com::log::target::Dlt {
+ public:
+  explicit Recording_target(LogLevel threshold)
+      : Dlt(diag::platform::port_platform_logger()), threshold_(threshold) {}
+
+  bool is_log_enabled(LogLevel level) const override {
+    asked.push_back(level);
+    return level <= threshold_;
+  }
+  void trace_impl(const std::string& text, LogLevel level) const override {
+    written.emplace_back(text, level);
+  }
+
+  mutable std::vector<LogLevel> asked;
+  mutable std::vector<std::pair<std::string, LogLevel>> written;
+
+ private:
+  LogLevel threshold_;
+};
+
+// Another target is asked and written through its own operations: info records
+// arrive at info, and a message that cannot be built arrives as an empty text,
+// which the target is left to drop.
+TEST_F(Log_target, AnotherTargetReceivesEveryTextThroughItsOwnOperations) {
+  const Recording_target target(LogLevel::kDebug);
+  const Probe_result unwritable{1, Failure::standard};
+  target.trace(Method_call_request_cancelled{port_info(), 1});
+  target.trace(Method_call_response_rx{port_info(), 1, 0}, unwritable);
+  target.trace(Method_call_request_err{port_info(), 1, 0x81},
+               std::string("Exception: Transport exception"));
+  target.trace(Method_call_request_tx{port_info(), 1}, Meta{});
+
+  EXPECT_EQ(target.asked, (std::vector<LogLevel>{LogLevel::kInfo, LogLevel::kDebug,
+                                                 LogLevel::kError, LogLevel::kDebug}));
+  ASSERT_EQ(target.written.size(), 4u);
+  EXPECT_EQ(target.written[0].first, R"({"1_incident":{"1_id":"Method_call_request_cancelled",)" +
+                                         log_test::port_identity() + R"(,"4_method_id":1}})");
+  EXPECT_EQ(target.written[0].second, LogLevel::kInfo);
+  EXPECT_EQ(target.written[1], (std::pair<std::string, LogLevel>{"", LogLevel::kDebug}));
+  EXPECT_EQ(target.written[2].second, LogLevel::kError);
+  EXPECT_EQ(target.written[3].second, LogLevel::kDebug);
+  EXPECT_TRUE(Log_sink::records().empty());
+
+  // A level the target refuses is asked about and nothing is handed over.
+  const Recording_target quiet(LogLevel::kError);
+  quiet.trace(Method_call_request_cancelled{port_info(), 1});
+  EXPECT_EQ(quiet.asked, std::vector<LogLevel>{LogLevel::kInfo});
+  EXPECT_TRUE(quiet.written.empty());
 }
 
 TEST_F(Log_target, ConcurrentIncidentsAreEachWrittenWhole) {
