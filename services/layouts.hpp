@@ -54,4 +54,11 @@ struct Tls_failure {
   DIAG_MEMBERS(member_1, member_2, member_3)
 };
 
+// One unsigned byte followed by a byte vector.
+struct Byte_then_bytes {
+  std::uint8_t member_1{};
+  std::vector<std::uint8_t> member_2;
+  DIAG_MEMBERS(member_1, member_2)
+};
+
 }  // namespace zel::services::diag::layouts

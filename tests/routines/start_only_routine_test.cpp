@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "services/layouts.hpp"
+#include "services/r_c004/r_c004.hpp"
 #include "tests/routines/routine_fixture.hpp"
 #include "tests/support/payloads.hpp"
 #include "tests/support/watchdog.hpp"
 
-// Routines with Start and Cancel only, declared here for the tests: one whose
-// Start takes the whole request record, one whose Start takes an argument of
-// every kind a request record can be parsed into.
-namespace zel::services::diag::r_f0e0 {
-struct Echo_result {
-  std::uint8_t member_1{};
-  std::uint16_t member_2{};
-  DIAG_MEMBERS(member_1, member_2)
-};
-}  // namespace zel::services::diag::r_f0e0
-
-DIAG_ROUTINE_START(r_f0e0, RoutineService_TestOptionEcho, (std::vector<std::uint8_t>), Echo_result)
-
+// Routines with Start and Cancel only: the unlock routine, whose Start takes the
+// whole request record, and one declared here for the tests, whose Start takes
+// an argument of every kind a request record can be parsed into.
 DIAG_ROUTINE_START(r_f0e1, RoutineService_TestMixedOptions,
                    (std::uint8_t, std::uint16_t, std::array<std::uint8_t, 2>,
                     std::vector<std::uint8_t>),
@@ -36,16 +27,17 @@ namespace {
 using diag::test::bytes_payload;
 using diag::test::joined;
 using diag::test::map_payload;
-namespace r_f0e0 = zel::services::diag::r_f0e0;
+namespace r_c004 = zel::services::diag::r_c004;
 namespace r_f0e1 = zel::services::diag::r_f0e1;
-using Echo = r_f0e0::RoutineService_TestOptionEcho;
-using Echo_fixture = Routine_fixture<Echo, r_f0e0::RoutineService_TestOptionEcho_extension>;
+using Unlock = r_c004::RoutineService_UnlockProtectionOfVehicleDiagnosis;
+using Unlock_fixture =
+    Routine_fixture<Unlock, r_c004::RoutineService_UnlockProtectionOfVehicleDiagnosis_extension>;
 using Mixed = r_f0e1::RoutineService_TestMixedOptions;
 using Mixed_fixture = Routine_fixture<Mixed, r_f0e1::RoutineService_TestMixedOptions_extension>;
 
-TEST_F(Echo_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
+TEST_F(Unlock_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
   const Bytes records[] = {{}, {0x0A, 0x0B, 0x0C}};
-  platform::set_method_answer(1, {0, {0x07, 0x12, 0x34, 0x99}});
+  platform::set_method_answer(1, {0, {0x5A, 0xA5, 0x99}});
   for (const auto& record : records) {
     SCOPED_TRACE("record of " + std::to_string(record.size()) + " bytes");
     response = {0xEE, 0xFF};
@@ -54,7 +46,7 @@ TEST_F(Echo_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
 
     EXPECT_EQ(run(Operation::start, record), Code::kPositiveResponse);
 
-    EXPECT_EQ(response, (Bytes{0xEE, 0xFF, 0x07, 0x12, 0x34}));
+    EXPECT_EQ(response, (Bytes{0xEE, 0xFF, 0x5A, 0xA5}));
     const auto calls = platform::received_calls();
     ASSERT_EQ(calls.size(), calls_before + 1);
     EXPECT_EQ(calls.back().method_id, 1);
@@ -70,11 +62,11 @@ TEST_F(Echo_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
     const auto answers = logged("Method_call_response_rx");
     ASSERT_EQ(answers.size(), 1U);
     EXPECT_EQ(answers[0].at("2_data").dump(),
-              R"({"1_generated_type":{"1_uint8":7,"2_uint16":4660}})");
+              R"({"1_generated_type":{"1_uint8":90,"2_uint8":165}})");
   }
 }
 
-TEST_F(Echo_fixture, StartReturnsTheOneCodeOfTheApplicationError) {
+TEST_F(Unlock_fixture, StartReturnsTheOneCodeOfTheApplicationError) {
   platform::set_answer({2, {0x33, 0x44}});
 
   EXPECT_EQ(code_value(run(Operation::start, {0x01})), 0x33);
@@ -83,14 +75,15 @@ TEST_F(Echo_fixture, StartReturnsTheOneCodeOfTheApplicationError) {
   const auto answers = logged("Method_call_response_rx");
   ASSERT_EQ(answers.size(), 1U);
   EXPECT_EQ(answers[0].at("2_data").at("1_string"),
-            "Exception: RoutineService_TestOptionEcho::UDSServiceFailed::2");
-  const Echo::UDSServiceFailed error(drim::dm::types::to_response_code(0x33));
-  EXPECT_STREQ(error.what(), "RoutineService_TestOptionEcho::UDSServiceFailed::2");
+            "Exception: RoutineService_UnlockProtectionOfVehicleDiagnosis::UDSServiceFailed::2");
+  const Unlock::UDSServiceFailed error(drim::dm::types::to_response_code(0x33));
+  EXPECT_STREQ(error.what(),
+               "RoutineService_UnlockProtectionOfVehicleDiagnosis::UDSServiceFailed::2");
   EXPECT_EQ(error.error(), 2);
 }
 
-TEST_F(Echo_fixture, AResultOrErrorThatCannotBeDecodedIsRejectedAndAppendsNothing) {
-  const platform::Answer answers[] = {{0, {0x07, 0x12}}, {0, {}}, {2, {}}};
+TEST_F(Unlock_fixture, AResultOrErrorThatCannotBeDecodedIsRejectedAndAppendsNothing) {
+  const platform::Answer answers[] = {{0, {0x5A}}, {0, {}}, {2, {}}};
   for (const auto& answer : answers) {
     SCOPED_TRACE("return code " + std::to_string(answer.return_code) + ", " +
                  std::to_string(answer.payload.size()) + " bytes");
@@ -100,7 +93,7 @@ TEST_F(Echo_fixture, AResultOrErrorThatCannotBeDecodedIsRejectedAndAppendsNothin
   }
 }
 
-TEST_F(Echo_fixture, StopAndRequestResultsAnswerPositivelyAndSendNothing) {
+TEST_F(Unlock_fixture, StopAndRequestResultsAnswerPositivelyAndSendNothing) {
   platform::Log_sink::clear();
   EXPECT_EQ(run(Operation::stop, {0x01, 0x02}), Code::kPositiveResponse);
   EXPECT_EQ(run(Operation::request_results, {0x01, 0x02}), Code::kPositiveResponse);
@@ -109,7 +102,7 @@ TEST_F(Echo_fixture, StopAndRequestResultsAnswerPositivelyAndSendNothing) {
   EXPECT_TRUE(platform::Log_sink::records().empty());
 }
 
-TEST_F(Echo_fixture, CancelWhileStartWaitsSendsCancelAndAbandonsStart) {
+TEST_F(Unlock_fixture, CancelWhileStartWaitsSendsCancelAndAbandonsStart) {
   platform::set_answer_mode(platform::Answer_mode::never);
   std::promise<void> sent;
   platform::set_call_observer([&sent](const platform::Received_call& call) {

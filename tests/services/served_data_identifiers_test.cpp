@@ -129,6 +129,11 @@ TEST_P(ServedDataIdentifier, ReturnsTheCodeOfAnApplicationErrorAndLogsItsText) {
                                              text_data("Exception: " + row_facts().error_text())));
 }
 
+TEST_P(ServedDataIdentifier, PassesOnAnApplicationErrorCodeOfZeroAsItIs) {
+  EXPECT_EQ(read_answered(2, {0x00, 0x31}), 0x00);
+  EXPECT_EQ(record, std::vector<std::uint8_t>{host_byte});
+}
+
 TEST_P(ServedDataIdentifier, AnswersGeneralRejectToAnApplicationErrorWithoutCode) {
   EXPECT_EQ(read_answered(2, {}), 0x10);
   EXPECT_EQ(record, std::vector<std::uint8_t>{host_byte});

@@ -40,6 +40,17 @@ inline const std::vector<Row> rows = {
     {0xB119, "", "", 0, "ff", R"({"1_uint8":255})", read_beyond_end},
     {0xB118, "", "", 0, "00", R"({"1_uint8":0})", read_beyond_end},
     {0x0F03, "", "", 0, "2a", R"({"1_uint8":42})", read_beyond_end},
+    {0x0202, "00000002 0102", R"("2_vector":[1,2])", 0, "01", R"({"1_uint8":1})", read_beyond_end},
+    {0x0203, "", "", 0, "0a0b0c", R"({"1_vector":[10,11,12]})", vector_too_long},
+    {0xFF00, "0a 0b", R"("2_uint8":10,"3_uint8":11)", 2, "01", R"({"1_uint8":1})", read_beyond_end},
+    {0xFF01, "", "", 0, "01", R"({"1_uint8":1})", read_beyond_end},
+    {0xC004, "00000003 010203", R"("2_vector":[1,2,3])", 0, "5a a5", R"({"1_uint8":90,"2_uint8":165})", read_beyond_end},
+    {0xC005, "", "", 0, "01 5a", R"({"1_uint8":1,"2_uint8":90})", read_beyond_end},
+    {0xC007, "00000003 010203", R"("2_vector":[1,2,3])", 0, "5a a5", R"({"1_uint8":90,"2_uint8":165})", read_beyond_end},
+    {0xC008, "05", R"("2_uint8":5)", 1, "01 aabb", R"({"1_uint8":1,"2_vector":[170,187]})", vector_too_long},
+    {0xC009, "07", R"("2_uint8":7)", 1, "05 012c aabb", R"({"1_uint8":5,"2_uint16":300,"3_vector":[170,187]})", vector_too_long},
+    {0x0544, "1234 00000002 abcd", R"("2_uint16":4660,"3_vector":[171,205])", 2, "01", R"({"1_uint8":1})", read_beyond_end},
+    {0x065E, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
 };
 // clang-format on
 

@@ -170,6 +170,13 @@ TEST_P(ServedRoutine, PassesOnTheCodeOfItsOperationFromAnApplicationError) {
       << responses[0].text;
 }
 
+TEST_P(ServedRoutine, PassesOnAnApplicationErrorCodeOfZeroAsItIs) {
+  answer_all(2, {0x00, 0x00, 0x00});
+  EXPECT_EQ(fetch_result(), 0x00);
+  EXPECT_EQ(start(sample().record), 0x00);
+  EXPECT_EQ(response, Bytes{host_byte});
+}
+
 TEST_P(ServedRoutine, StopAndRequestResultsOfTheStartAndCancelFormSendNothing) {
   if (full()) {
     GTEST_SKIP() << "a routine with four methods sends both";
