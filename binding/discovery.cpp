@@ -17,7 +17,8 @@ struct Search_context {
 };
 
 // The strand task of one found list.
-void run_handler(const Search_context& context, std::vector<vesk::com::runtime::Service_handle> found) {
+void run_handler(const Search_context& context,
+                 std::vector<vesk::com::runtime::Service_handle> found) {
   const Service_info info{vesk::com::runtime::Service_id{context.interface_name},
                           vesk::com::runtime::Instance_id{context.instance}};
   const drim::com::log::target::Dlt* target = context.logger->target;
@@ -64,7 +65,8 @@ Started_search start_search(Found_handler handler, const vesk::com::runtime::Ins
           });
           return true;
         };
-    search.subscription = finder->find_service(std::move(callback), std::string(interface_name), instance);
+    search.subscription =
+        finder->find_service(std::move(callback), std::string(interface_name), instance);
   }
   return search;
 }

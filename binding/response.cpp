@@ -7,7 +7,9 @@ namespace {
 constexpr std::uint8_t return_not_available = 0xFF;
 constexpr std::uint8_t transport_code_unrecognised = 0x8A;
 
-bool is_transport_error(std::uint8_t code) noexcept { return code == 0x81 || code == 0x82 || code == 0x86; }
+bool is_transport_error(std::uint8_t code) noexcept {
+  return code == 0x81 || code == 0x82 || code == 0x86;
+}
 
 }  // namespace
 
@@ -17,21 +19,21 @@ std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payl
   }
   const std::uint8_t* const first = payload.buffer->data();
   const std::uint8_t* const last = first + payload.buffer->size();
-  if (payload.begin == nullptr || payload.end == nullptr || payload.begin < first || payload.end > last ||
-      payload.end < payload.begin) {
+  if (payload.begin == nullptr || payload.end == nullptr || payload.begin < first ||
+      payload.end > last || payload.end < payload.begin) {
     throw std::out_of_range("Read beyond the end of the data buffer");
   }
   return std::vector<std::uint8_t>(payload.begin, payload.end);
 }
 
-std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                                    std::uint16_t method_id, std::uint8_t return_code,
-                                    const char* what) noexcept {
+std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger,
+                                    const Service_info& info, std::uint16_t method_id,
+                                    std::uint8_t return_code, const char* what) noexcept {
   // The record holds a copy of the port's identity; when even that cannot be
   // allocated the record is dropped like any message that cannot be built.
   try {
-    logger->target->trace(incidents::Method_call_deserializer_exception{info, method_id, return_code},
-                          what);
+    logger->target->trace(
+        incidents::Method_call_deserializer_exception{info, method_id, return_code}, what);
   } catch (...) {
   }
   // When memory is too short even for the transport error, the allocation
@@ -52,8 +54,9 @@ void log_good_response(const drim::com::log::Generic_logger* logger, const Servi
   }
 }
 
-std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                                      std::uint16_t method_id, std::uint8_t return_code,
+std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger,
+                                      const Service_info& info, std::uint16_t method_id,
+                                      std::uint8_t return_code,
                                       Application_error_factory application_error,
                                       const vesk::com::runtime::Serialized_payload& payload) {
   try {
@@ -72,8 +75,9 @@ std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logg
                             to_string(error));
     } else {
       error = std::make_exception_ptr(Transport_exception(transport_code_unrecognised));
-      logger->target->trace(incidents::Method_call_response_invalid_code{info, method_id, return_code},
-                            to_string(error));
+      logger->target->trace(
+          incidents::Method_call_response_invalid_code{info, method_id, return_code},
+          to_string(error));
     }
     return error;
   } catch (const std::exception& failure) {

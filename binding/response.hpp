@@ -32,23 +32,25 @@ std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payl
 
 // The application error a method's response may carry (the method type's
 // GetApplicationErrorExceptionPtr).
-using Application_error_factory = std::exception_ptr (*)(std::uint8_t, const std::vector<std::uint8_t>&);
+using Application_error_factory = std::exception_ptr (*)(std::uint8_t,
+                                                         const std::vector<std::uint8_t>&);
 
 // Maps a response with a non-zero return code to the exception for the call's
 // promise and logs its incident: the service's application error, a transport
 // error, service not available, or an unrecognised code; a payload that
 // cannot be decoded becomes a decoding failure. An exception not derived from
 // std::exception is not caught.
-std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                                      std::uint16_t method_id, std::uint8_t return_code,
+std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger,
+                                      const Service_info& info, std::uint16_t method_id,
+                                      std::uint8_t return_code,
                                       Application_error_factory application_error,
                                       const vesk::com::runtime::Serialized_payload& payload);
 
 // Logs a response whose decoding failed and returns the exception for the
 // call's promise (Transport_exception 0x8A).
-std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                                    std::uint16_t method_id, std::uint8_t return_code,
-                                    const char* what) noexcept;
+std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger,
+                                    const Service_info& info, std::uint16_t method_id,
+                                    std::uint8_t return_code, const char* what) noexcept;
 
 // Logs a good response of a method without result.
 void log_good_response(const drim::com::log::Generic_logger* logger, const Service_info& info,

@@ -17,8 +17,10 @@ void destroy_extension_did(drim::dm::foundation::extension::Extension_data_ident
 void destroy_extension_rid(drim::dm::foundation::extension::Extension_routine_control* extension);
 
 using Get_info_fn = const std::uint16_t* (*)(std::uint16_t*);
-using Construct_did_fn = drim::dm::foundation::extension::Extension_data_identifier* (*)(std::uint16_t);
-using Construct_rid_fn = drim::dm::foundation::extension::Extension_routine_control* (*)(std::uint16_t);
+using Construct_did_fn =
+    drim::dm::foundation::extension::Extension_data_identifier* (*)(std::uint16_t);
+using Construct_rid_fn =
+    drim::dm::foundation::extension::Extension_routine_control* (*)(std::uint16_t);
 using Destroy_did_fn = void (*)(drim::dm::foundation::extension::Extension_data_identifier*);
 using Destroy_rid_fn = void (*)(drim::dm::foundation::extension::Extension_routine_control*);
 }

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-
 namespace diag::host {
 
 namespace {
@@ -23,7 +22,8 @@ Plugin::Plugin(const std::string& path) {
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* reason = dlerror();
-    throw Plugin_error("cannot load plug-in " + path + ": " + (reason != nullptr ? reason : "unknown error"));
+    throw Plugin_error("cannot load plug-in " + path + ": " +
+                       (reason != nullptr ? reason : "unknown error"));
   }
   try {
     get_did_info = resolve<Get_info_fn>(handle_, "get_did_info");

@@ -17,7 +17,8 @@ namespace ext = drim::dm::foundation::extension;
 namespace {
 
 const Sample* sample_of(const Samples& samples, const Request& request) {
-  const auto& table = request.operation == Operation::read ? samples.data_identifiers : samples.routines;
+  const auto& table =
+      request.operation == Operation::read ? samples.data_identifiers : samples.routines;
   const auto found = table.find(request.id);
   return found == table.end() ? nullptr : &found->second;
 }
@@ -86,7 +87,8 @@ Outcome run_request(const Plugin& plugin, const Samples& samples, const Request&
       std::fflush(stdout);
     });
     platform::set_call_observer([](const platform::Received_call& call) {
-      std::printf("CALL %u %s\n", static_cast<unsigned>(call.method_id), to_hex(call.payload).c_str());
+      std::printf("CALL %u %s\n", static_cast<unsigned>(call.method_id),
+                  to_hex(call.payload).c_str());
       std::fflush(stdout);
     });
   }
@@ -94,8 +96,8 @@ Outcome run_request(const Plugin& plugin, const Samples& samples, const Request&
 
   Outcome outcome;
   ext::Record request_record = request.record;
-  if (const Sample* sample = sample_of(samples, request); sample != nullptr && request.record.empty() &&
-                                                          request.operation == Operation::start) {
+  if (const Sample* sample = sample_of(samples, request);
+      sample != nullptr && request.record.empty() && request.operation == Operation::start) {
     request_record = sample->record;
   }
 
@@ -123,9 +125,11 @@ Outcome run_request(const Plugin& plugin, const Samples& samples, const Request&
     outcome.code = operate_with_cancel(*extension, request, [&] {
       switch (request.operation) {
         case Operation::start:
-          return static_cast<std::uint8_t>(extension->start(request_record, request.meta_info, outcome.record));
+          return static_cast<std::uint8_t>(
+              extension->start(request_record, request.meta_info, outcome.record));
         case Operation::stop:
-          return static_cast<std::uint8_t>(extension->stop(request_record, request.meta_info, outcome.record));
+          return static_cast<std::uint8_t>(
+              extension->stop(request_record, request.meta_info, outcome.record));
         default:
           return static_cast<std::uint8_t>(
               extension->request_results(request_record, request.meta_info, outcome.record));

@@ -1,10 +1,10 @@
+#include "host_interface/strand.hpp"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
-
-#include "host_interface/strand.hpp"
 
 namespace drim::com {
 

@@ -1,3 +1,5 @@
+#include "foundation/record_codec.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,8 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "foundation/record_codec.hpp"
 
 namespace {
 

@@ -46,8 +46,8 @@ TEST(HostList, PluginWithoutEntryPointsNamesTheSymbol) {
   // The platform library loads fine but exports none of the entry points.
   const std::string platform = std::string(DIAG_PLUGIN_PATH);
   const std::string other = platform.substr(0, platform.rfind('/')) + "/libdiag_platform.so";
-  const auto result = run_command(std::string("'") + DIAG_HOST_PATH + "' --plugin '" + other +
-                                  "' list 2>&1");
+  const auto result =
+      run_command(std::string("'") + DIAG_HOST_PATH + "' --plugin '" + other + "' list 2>&1");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_THAT(result.output, HasSubstr("get_did_info"));
 }

@@ -18,7 +18,8 @@ TEST(HostOperations, ReadPrintsTheCallTheLogAndTheResultLast) {
   const auto result = run_command(host_command("read 0x0102 --meta k=v"));
   ASSERT_EQ(result.exit_code, 0);
   EXPECT_THAT(result.output, HasSubstr("CALL 1 0000000a000000016b0000000176\n"));
-  EXPECT_THAT(result.output, HasSubstr("LOG debug {\"1_incident\":{\"1_id\":\"Method_call_request_tx\""));
+  EXPECT_THAT(result.output,
+              HasSubstr("LOG debug {\"1_incident\":{\"1_id\":\"Method_call_request_tx\""));
   EXPECT_THAT(result.output, EndsWith("RESULT 0x00 05\n"));
 }
 
@@ -45,7 +46,8 @@ TEST(HostOperations, ResultLinesForScriptedAnswers) {
 }
 
 TEST(HostOperations, NoAnswerIsCancelled) {
-  const auto result = run_command(host_command("read 0x0102 --no-answer --cancel-after-ms 5 --log info"));
+  const auto result =
+      run_command(host_command("read 0x0102 --no-answer --cancel-after-ms 5 --log info"));
   ASSERT_EQ(result.exit_code, 0);
   EXPECT_THAT(result.output, HasSubstr("CANCEL true\n"));
   EXPECT_THAT(result.output, HasSubstr("Method_call_request_cancelled"));
@@ -63,17 +65,17 @@ TEST(HostOperations, LogThresholdFiltersMessages) {
 
 TEST(HostOperations, BadArgumentsExitWithTwo) {
   const char* cases[] = {
-      "read",                              // no identifier
-      "read 0x1234",                       // not a data identifier of the plug-in
-      "read 0x0300",                       // a routine given to read
-      "start 0x0102",                      // a data identifier given to start
-      "read 0x0102 --answer 0:abc",        // odd hex
-      "read 0x0102 --answer 0:zz",         // bad hex
-      "read 0x0102 --answer 300",          // code too large
-      "read 0x0102 --log loud",            // unknown level
-      "read 0x0102 --frobnicate",          // unknown option
-      "start 0x0300 --record 0x",          // bad record hex
-      "read 0x0102 --meta novalue",        // meta without '='
+      "read",                        // no identifier
+      "read 0x1234",                 // not a data identifier of the plug-in
+      "read 0x0300",                 // a routine given to read
+      "start 0x0102",                // a data identifier given to start
+      "read 0x0102 --answer 0:abc",  // odd hex
+      "read 0x0102 --answer 0:zz",   // bad hex
+      "read 0x0102 --answer 300",    // code too large
+      "read 0x0102 --log loud",      // unknown level
+      "read 0x0102 --frobnicate",    // unknown option
+      "start 0x0300 --record 0x",    // bad record hex
+      "read 0x0102 --meta novalue",  // meta without '='
   };
   for (const char* arguments : cases) {
     EXPECT_EQ(run_command(host_command(arguments)).exit_code, 2) << arguments;
@@ -83,9 +85,13 @@ TEST(HostOperations, BadArgumentsExitWithTwo) {
 TEST(HostOperations, DemoRunsEveryServedIdentifierWithItsSample) {
   const auto result = run_command(host_command("demo"));
   ASSERT_EQ(result.exit_code, 0);
-  EXPECT_THAT(result.output, HasSubstr("DID 0x0102 read     DataIdentifier_BasicSettingsStatus 0x00 05\n"));
-  EXPECT_THAT(result.output, HasSubstr("RID 0x0300 results  RoutineService_HvlmResetChargingStatistics 0x00 07\n"));
-  EXPECT_THAT(result.output, ContainsRegex("demo: [0-9]+ requests, [0-9]+ positive, 0 negative\n$"));
+  EXPECT_THAT(result.output,
+              HasSubstr("DID 0x0102 read     DataIdentifier_BasicSettingsStatus 0x00 05\n"));
+  EXPECT_THAT(
+      result.output,
+      HasSubstr("RID 0x0300 results  RoutineService_HvlmResetChargingStatistics 0x00 07\n"));
+  EXPECT_THAT(result.output,
+              ContainsRegex("demo: [0-9]+ requests, [0-9]+ positive, 0 negative\n$"));
 }
 
 }  // namespace
