@@ -201,5 +201,18 @@ TEST_F(Read_through_plugin, WriteAnswersPositiveAndSendsNothing) {
   EXPECT_TRUE(platform::received_calls().empty());
 }
 
+// The code byte of an application error is passed on as it came, 0 included:
+// a positive response that appends nothing.
+TEST_F(Read_through_plugin, AnApplicationErrorWithCodeZeroIsAPositiveResponseWithoutData) {
+  auto extension = found_extension();
+  platform::set_method_answer(read_method, {2, {0x00}});
+  Record response{0xAA, 0xBB};
+  EXPECT_EQ(extension->read({}, response), Code{0x00});
+  EXPECT_EQ(response, (Record{0xAA, 0xBB}));
+  const auto records = records_with("Method_call_response_rx");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].text.find(R"("5_error_code":2})"), std::string::npos) << records[0].text;
+}
+
 }  // namespace
 }  // namespace e2e
