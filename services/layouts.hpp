@@ -61,4 +61,12 @@ struct Byte_then_bytes {
   DIAG_MEMBERS(member_1, member_2)
 };
 
+// Two unsigned bytes, raw on the wire, followed by a byte vector.
+struct Two_bytes_then_vector {
+  std::uint8_t member_1{};
+  std::uint8_t member_2{};
+  std::vector<std::uint8_t> member_3;
+  DIAG_MEMBERS(member_1, member_2, member_3)
+};
+
 }  // namespace zel::services::diag::layouts

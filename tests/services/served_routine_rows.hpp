@@ -51,6 +51,17 @@ inline const std::vector<Row> rows = {
     {0xC009, "07", R"("2_uint8":7)", 1, "05 012c aabb", R"({"1_uint8":5,"2_uint16":300,"3_vector":[170,187]})", vector_too_long},
     {0x0544, "1234 00000002 abcd", R"("2_uint16":4660,"3_vector":[171,205])", 2, "01", R"({"1_uint8":1})", read_beyond_end},
     {0x065E, "", "", 0, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0x0318, "0102 03 0201 04 0305 06",
+     R"("2_uint16":258,"3_uint8":3,"4_uint16":513,"5_uint8":4,"6_uint16":773,"7_uint8":6)", 9,
+     "07", R"({"1_uint8":7})", read_beyond_end},
+    {0x0366, "00000003 010203", R"("2_array":[1,2,3])", 3, "05", R"({"1_uint8":5})", read_beyond_end},
+    {0x03E7, "00000003 aabbcc", R"("2_array":[170,187,204])", 3, "05", R"({"1_uint8":5})",
+     read_beyond_end},
+    {0xC00E, "05", R"("2_uint8":5)", 1, "01 02 aabbcc",
+     R"({"1_uint8":1,"2_uint8":2,"3_vector":[170,187,204]})", vector_too_long},
+    {0xC010, "01 02 00000003 aabbcc", R"("2_uint8":1,"3_uint8":2,"4_vector":[170,187,204])", 2,
+     "05 06 07 1020", R"({"1_uint8":5,"2_uint8":6,"3_uint8":7,"4_vector":[16,32]})",
+     vector_too_long},
 };
 // clang-format on
 
