@@ -69,4 +69,13 @@ struct Two_bytes_then_vector {
   DIAG_MEMBERS(member_1, member_2, member_3)
 };
 
+// A 1-byte array, then Count arrays of Size bytes, each behind its own length
+// field on the wire.
+template <std::size_t Size, std::size_t Count>
+struct Tagged_arrays {
+  std::array<std::uint8_t, 1> member_1{};
+  Run<std::array<std::uint8_t, Size>, Count> blocks;
+  DIAG_MEMBERS(member_1, blocks)
+};
+
 }  // namespace zel::services::diag::layouts
