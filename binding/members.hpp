@@ -133,11 +133,11 @@ void visit_leaves(Record& record, Visitor& visitor) {
 // The same over the elements of a tuple (Start arguments).
 template <typename... Ts, typename Visitor>
 void visit_leaves(std::tuple<Ts...>& values, Visitor& visitor) {
-  std::apply([&visitor](Ts&... value) { (for_each_leaf(visitor, value), ...); }, values);
+  std::apply([&](Ts&... value) { (for_each_leaf(visitor, value), ...); }, values);
 }
 template <typename... Ts, typename Visitor>
 void visit_leaves(const std::tuple<Ts...>& values, Visitor& visitor) {
-  std::apply([&visitor](const Ts&... value) { (for_each_leaf(visitor, value), ...); }, values);
+  std::apply([&](const Ts&... value) { (for_each_leaf(visitor, value), ...); }, values);
 }
 
 // Every member type of a list is one of the kinds above.

@@ -109,7 +109,7 @@ class Response_handler {
       promise_->set_value();
     } else {
       try {
-        Output result = someip::serialization::decode_result<Output>(copy_payload(payload));
+        auto result = someip::serialization::decode_result<Output>(copy_payload(payload));
         logger_->target->trace(incidents::Method_call_response_rx{info_, M::method_id, return_ok},
                                result);
         promise_->set_value(std::move(result));

@@ -8,6 +8,7 @@ namespace {
 
 template <typename Fn>
 Fn resolve(void* handle, const char* name) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): the plug-in is loaded before any other thread runs.
   dlerror();
   void* symbol = dlsym(handle, name);
   if (symbol == nullptr) {
@@ -18,9 +19,9 @@ Fn resolve(void* handle, const char* name) {
 
 }  // namespace
 
-Plugin::Plugin(const std::string& path) {
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+Plugin::Plugin(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
   if (handle_ == nullptr) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the plug-in is loaded before any other thread runs.
     const char* reason = dlerror();
     throw Plugin_error("cannot load plug-in " + path + ": " +
                        (reason != nullptr ? reason : "unknown error"));

@@ -20,7 +20,9 @@ Samples load_samples(const std::string& path) {
       continue;
     }
     const auto bad = [&](const std::string& why) {
-      return std::runtime_error(path + ":" + std::to_string(number) + ": " + why);
+      std::string text = path;
+      text.append(":").append(std::to_string(number)).append(": ").append(why);
+      return std::runtime_error(text);
     };
     std::istringstream words(line);
     std::string kind;

@@ -296,6 +296,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id,
   }
   auto& state = diag::platform::service();
   // Every port state is a Port_record: the constructor makes it with register_port.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): a host layout, no vtable.
   const auto& record = static_cast<const diag::platform::Port_record&>(*port_state);
   Received_call received{service_info.service_id.id, service_info.instance_id.id, method_id,
                          diag::platform::request_bytes(request), record.description};

@@ -86,6 +86,7 @@ class Scripted_finder final : public Service_finder,
       }
     }
     std::vector<bool> answers;
+    answers.reserve(callbacks.size());
     for (const auto& callback : callbacks) {
       answers.push_back(callback(handles));
     }

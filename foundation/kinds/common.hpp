@@ -134,6 +134,8 @@ Arguments read_arguments(Deserialize& reader) {
 
 // State and operations shared by the extensions of every kind.
 template <typename Interface, typename P>
+// Its destructor overrides the interface's public one, through which the host deletes:
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
 class Generated_extension : public Interface, public Extension_service_callback<P> {
  protected:
   using Service = typename P::Service;

@@ -51,6 +51,7 @@ TEST_F(Concurrency_through_plugin, HandlersReplaceTheProxyWhileReadsAndCancelsRu
     Start_line start(reporters + readers + 1);
     std::atomic<bool> wrong{false};
     std::vector<std::thread> threads;
+    threads.reserve(reporters + readers);
     for (int r = 0; r < reporters; ++r) {
       threads.emplace_back([&, r] {
         start.arrive_and_wait();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "diag_platform/log_sink.hpp"
@@ -172,7 +173,8 @@ class Handler_gate {
 // Runs a call on its own thread; done() tells whether it has returned.
 class Call_in_thread {
  public:
-  template <typename F>
+  template <typename F,
+            typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Call_in_thread>>>
   explicit Call_in_thread(F&& call)
       : thread_([this, call = std::forward<F>(call)]() mutable {
           call();

@@ -29,6 +29,7 @@ struct Reports {
   Service_finder::Callback callback() {
     return [this](std::vector<Service_handle> handles) {
       std::vector<std::string> instances;
+      instances.reserve(handles.size());
       for (const auto& handle : handles) {
         instances.push_back(handle.impl->get_instance_id().id);
       }

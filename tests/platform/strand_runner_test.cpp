@@ -44,6 +44,7 @@ TEST_F(Strand_runner_test, TasksPostedFromSeveralThreadsRunOneAtATimeInEachPoste
     int ran = 0;
 
     std::vector<std::thread> threads;
+    threads.reserve(posters);
     for (int poster = 0; poster < posters; ++poster) {
       threads.emplace_back([&, poster] {
         for (int sequence = 0; sequence < posts_each; ++sequence) {
@@ -89,11 +90,11 @@ TEST_F(Strand_runner_test, ATaskPostedWhileDrainingRunsBeforeTheStrandIsStopped)
       std::thread host([&] {
         strand.internal_post([&] {
           state_in_late_task = view(strand).state;
-          order.push_back("late");
+          order.emplace_back("late");
         });
       });
       host.join();
-      order.push_back("first");
+      order.emplace_back("first");
     });
     EXPECT_EQ(dp::run_pending_tasks(), 1u);
 

@@ -164,7 +164,7 @@ TYPED_TEST(ByteVectorTail, RefusesALengthPastThePayloadWithoutAllocatingForIt) {
   const auto tracked = [](const Bytes& payload) {
     largest_allocation = 0;
     tracking = true;
-    const std::string text = decode_failure<TypeParam>(payload);
+    std::string text = decode_failure<TypeParam>(payload);
     tracking = false;
     return text;
   };

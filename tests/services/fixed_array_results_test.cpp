@@ -107,7 +107,7 @@ TEST(FingerprintResult, FirstBadFieldEndsTheDecodingWithItsText) {
     Bytes payload;
     const char* text;
   };
-  const std::size_t field_37 = 14 * 36;  // where member_37's length field starts
+  const std::size_t field_37 = std::size_t{14} * 36;  // where member_37's length field starts
   const std::vector<Case> cases = {
       {"727 bytes: the last byte of member_52 missing", cut(payload(), 727), read_beyond_end},
       {"length 9 for member_37", payload({{37, {9, 0}}}), record_too_short},

@@ -7,6 +7,8 @@
 // Replaces the program's global allocation functions with ones that go
 // through diag::test::allocate, which the including test program defines (to
 // make chosen allocations fail). Include it in exactly one translation unit.
+// NOLINTBEGIN(misc-definitions-in-headers, cppcoreguidelines-no-malloc): the replacements are
+// defined once per test program, by that one unit, and sit on malloc and free.
 namespace diag::test {
 void* allocate(std::size_t size);
 
@@ -46,3 +48,4 @@ void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); 
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 #pragma GCC diagnostic pop
+// NOLINTEND(misc-definitions-in-headers, cppcoreguidelines-no-malloc)

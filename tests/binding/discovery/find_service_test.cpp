@@ -81,6 +81,7 @@ class Found_lists {
   Handler handler() {
     return [this](std::vector<Service_handle> handles) {
       std::vector<std::string> instances;
+      instances.reserve(handles.size());
       for (const auto& found : handles) {
         instances.push_back(found.impl->get_instance_id().id);
       }

@@ -68,6 +68,7 @@ TEST(Future, MisuseReportsTheStandardErrorCodes) {
        [] {
          Promise<int> promise;
          Promise<int> other(std::move(promise));
+         // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is under test.
          promise.set_value(1);
        },
        std::future_errc::no_state},
@@ -75,6 +76,7 @@ TEST(Future, MisuseReportsTheStandardErrorCodes) {
        [] {
          Promise<void> promise;
          Promise<void> other(std::move(promise));
+         // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is under test.
          promise.get_future();
        },
        std::future_errc::no_state},
@@ -138,6 +140,7 @@ TEST(Future, CleanupRunsAfterGetAndNeverForAMovedFromFuture) {
     install_cleanup(*promise, [&runs] { ++runs; });
     promise->set_value(7);
     Future<int> moved(std::move(future));
+    // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is under test.
     EXPECT_FALSE(future.is_ready());
     EXPECT_EQ(moved.get(), 7);
     EXPECT_FALSE(moved.is_ready());

@@ -258,6 +258,7 @@ TEST_F(Log_target, ConcurrentIncidentsAreEachWrittenWhole) {
       "concurrent incidents",
       [] {
         std::vector<std::thread> writers;
+        writers.reserve(threads);
         for (int t = 0; t < threads; ++t) {
           writers.emplace_back([t] {
             const auto& target = *diag::platform::port_logger().target;

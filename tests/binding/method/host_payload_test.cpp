@@ -24,6 +24,7 @@ using vesk::com::runtime::Serialized_payload;
 // read through it crashes.
 Serialized_payload unmapped_range_without_buffer() {
   Serialized_payload payload;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the address must be unmapped, not allocated.
   payload.begin = reinterpret_cast<const std::uint8_t*>(std::uintptr_t{0x10});
   payload.end = payload.begin + 2;
   return payload;

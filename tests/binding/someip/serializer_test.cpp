@@ -65,7 +65,9 @@ TEST(LengthFieldWrite, WritesEachSizeInWireOrder) {
 TEST(LengthFieldWrite, RejectsValuesThatDoNotFitAndUnknownSizes) {
   const std::pair<std::size_t, std::size_t> too_large[] = {
       {1, 256}, {2, 65536}, {4, std::size_t{0x100000000}}};
-  for (const auto& [size, value] : too_large) {
+  for (const auto& limit : too_large) {
+    const std::size_t size = limit.first;
+    const std::size_t value = limit.second;
     SCOPED_TRACE(size);
     Bytes out;
     expect_throw_with<std::overflow_error>(
