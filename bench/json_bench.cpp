@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/allocation_counter.hpp"
 #include "binding/incidents.hpp"
 #include "binding/log_trace.hpp"
 #include "binding/members.hpp"
@@ -65,9 +66,11 @@ void BM_response_build_and_dump(benchmark::State& state) {
   const Counting_target target(diag::platform::port_platform_logger());
   const auto incident = response();
   const auto result = make_result();
+  const diag::bench::Allocation_scope allocations;
   for (auto _ : state) {
     target.trace(incident, result);
   }
+  allocations.report(state);
   benchmark::DoNotOptimize(target.written);
   state.counters["bytes"] =
       static_cast<double>(target.written) / static_cast<double>(state.iterations());

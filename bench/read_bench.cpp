@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "bench/allocation_counter.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
@@ -90,6 +91,7 @@ void read_loop(benchmark::State& state, platform::Answer_mode mode) {
   ext::Record response;
   response.reserve(8);
   Slow_count slow;
+  const diag::bench::Allocation_scope allocations;
   for (auto _ : state) {
     response.clear();
     const auto begin = std::chrono::steady_clock::now();
@@ -102,6 +104,7 @@ void read_loop(benchmark::State& state, platform::Answer_mode mode) {
     benchmark::DoNotOptimize(response.data());
   }
   slow.report(state);
+  allocations.report(state);
   finish(std::move(extension));
 }
 
