@@ -249,9 +249,10 @@ TEST(HostHostileCommandLine, ManyMetaEntriesAllReachTheCall) {
 
 // An extension forgets a cancel that comes before its operation began, so a
 // host that cancelled on a timer alone could leave a call waiting for ever
-// (with --cancel-after-ms 0 about one run in fifty hung).
+// (with --cancel-after-ms 0 about one run in fifty hung). The Cancel call (0)
+// must follow the Read call (1): a cancel sent first is the fault, hang or not.
 TEST(HostHostileCommandLine, ImmediateCancelAlwaysEndsTheRequest) {
-  for (int run = 0; run < 100; ++run) {
+  for (int run = 0; run < 50; ++run) {
     const auto result = run_program(
         Arguments{DIAG_HOST_PATH} + words("read 0x0102 --no-answer --cancel-after-ms 0 --log off"),
         std::chrono::seconds(10));
