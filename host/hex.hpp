@@ -2,37 +2,77 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diag::host {
 
-// Hex digits, spaces allowed between them; nothing on an odd count or a bad digit.
-inline std::optional<std::vector<std::uint8_t>> parse_hex(const std::string& text) {
+// The value of one digit in `base` (10 or 16), or -1 when `c` is none.
+inline int digit_value(char c, int base) {
+  const auto u = static_cast<unsigned char>(c);
+  if (std::isdigit(u) != 0) {
+    return c - '0';
+  }
+  if (base == 16 && std::isxdigit(u) != 0) {
+    return std::tolower(u) - 'a' + 10;
+  }
+  return -1;
+}
+
+struct Decoded_hex {
   std::vector<std::uint8_t> bytes;
+  std::string fault;  // empty when the text was good hex
+};
+
+// Hex digits, spaces allowed between them. The fault names the first bad
+// character and its position, or the odd count of digits.
+inline Decoded_hex decode_hex(const std::string& text) {
+  Decoded_hex decoded;
+  decoded.bytes.reserve(text.size() / 2);
   int high = -1;
-  for (const char c : text) {
+  std::size_t digits = 0;
+  for (std::size_t position = 0; position < text.size(); ++position) {
+    const char c = text[position];
     if (c == ' ') {
       continue;
     }
-    if (std::isxdigit(static_cast<unsigned char>(c)) == 0) {
-      return std::nullopt;
+    const int digit = digit_value(c, 16);
+    if (digit < 0) {
+      const auto u = static_cast<unsigned char>(c);
+      char shown[16];
+      if (std::isprint(u) != 0) {
+        std::snprintf(shown, sizeof shown, "'%c'", c);
+      } else {
+        std::snprintf(shown, sizeof shown, "byte 0x%02x", static_cast<unsigned>(u));
+      }
+      decoded.fault = std::string(shown) + " at position " + std::to_string(position + 1) +
+                      " is not a hex digit";
+      return decoded;
     }
-    const int digit = std::isdigit(static_cast<unsigned char>(c)) != 0
-                          ? c - '0'
-                          : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+    ++digits;
     if (high < 0) {
       high = digit;
     } else {
-      bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+      decoded.bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
       high = -1;
     }
   }
   if (high >= 0) {
+    decoded.fault = "odd number of hex digits (" + std::to_string(digits) + ")";
+  }
+  return decoded;
+}
+
+// The bytes of good hex (see decode_hex); nothing on an odd count or a bad digit.
+inline std::optional<std::vector<std::uint8_t>> parse_hex(const std::string& text) {
+  Decoded_hex decoded = decode_hex(text);
+  if (!decoded.fault.empty()) {
     return std::nullopt;
   }
-  return bytes;
+  return std::move(decoded.bytes);
 }
 
 inline std::string to_hex(const std::vector<std::uint8_t>& bytes) {
@@ -46,22 +86,27 @@ inline std::string to_hex(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-// Decimal or 0x-hex number up to `limit`.
+// Decimal or 0x-hex number up to `limit`: digits only, no sign, no spaces.
 inline std::optional<unsigned long> parse_number(const std::string& text, unsigned long limit) {
-  if (text.empty()) {
+  const bool is_hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const int base = is_hex ? 16 : 10;
+  const std::size_t first = is_hex ? 2 : 0;
+  if (text.size() <= first) {
     return std::nullopt;
   }
-  try {
-    std::size_t used = 0;
-    const bool is_hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const unsigned long value = std::stoul(is_hex ? text.substr(2) : text, &used, is_hex ? 16 : 10);
-    if (used != (is_hex ? text.size() - 2 : text.size()) || value > limit || text[0] == '-') {
+  unsigned long value = 0;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    const int digit = digit_value(text[i], base);
+    if (digit < 0) {
       return std::nullopt;
     }
-    return value;
-  } catch (...) {
-    return std::nullopt;
+    const auto d = static_cast<unsigned long>(digit);
+    if (d > limit || value > (limit - d) / static_cast<unsigned long>(base)) {
+      return std::nullopt;
+    }
+    value = value * static_cast<unsigned long>(base) + d;
   }
+  return value;
 }
 
 }  // namespace diag::host

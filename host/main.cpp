@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ constexpr const char* usage_text =
     "                         (default: the identifier's sample answer)\n"
     "  --no-service           the finder reports an empty list\n"
     "  --no-answer            the service never answers; cancel after --cancel-after-ms\n"
-    "  --cancel-after-ms N    default 50\n"
+    "  --cancel-after-ms N    0 to 600000, default 50\n"
     "  --log LEVEL            off, fatal, error, warn, info, debug (default), verbose\n";
 
 class Usage_error : public std::runtime_error {
@@ -52,68 +54,118 @@ struct Command_line {
   diag::host::Request request;
 };
 
+// An argument as a message shows it: a long one is cut, so that a huge
+// argument does not flood the terminal, and a control byte shows as '?'.
+std::string shown(const std::string& text) {
+  constexpr std::size_t limit = 40;
+  std::string quoted = "'" + text.substr(0, limit);
+  std::replace_if(
+      quoted.begin(), quoted.end(),
+      [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; }, '?');
+  if (text.size() <= limit) {
+    return quoted + "'";
+  }
+  return quoted + "...' (" + std::to_string(text.size()) + " characters)";
+}
+
+bool starts_with_dashes(const std::string& text) { return text.rfind("--", 0) == 0; }
+
+constexpr unsigned long max_cancel_after_ms = 600000;
+
 Command_line parse(int argc, char** argv) {
+  static const char* const known_options[] = {"--plugin",     "--instance",  "--meta",
+                                              "--answer",     "--record",    "--log",
+                                              "--no-service", "--no-answer", "--cancel-after-ms"};
   Command_line line;
   std::vector<std::string> words;
+  std::vector<std::string> given;  // every option once; only --meta repeats
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
+    if (!starts_with_dashes(arg)) {
+      words.push_back(arg);
+      continue;
+    }
+    if (std::find(std::begin(known_options), std::end(known_options), arg) ==
+        std::end(known_options)) {
+      throw Usage_error("unknown option " + shown(arg));
+    }
+    if (arg != "--meta" && std::find(given.begin(), given.end(), arg) != given.end()) {
+      throw Usage_error(arg + " given twice");
+    }
+    given.push_back(arg);
+    // An option's value never starts with "--": that is the next option, and
+    // the value was forgotten.
     const auto value = [&]() -> const std::string& {
       if (i + 1 >= arguments.size()) {
         throw Usage_error(arg + " needs a value");
+      }
+      if (starts_with_dashes(arguments[i + 1])) {
+        throw Usage_error(arg + " needs a value, got the option " + shown(arguments[i + 1]));
       }
       return arguments[++i];
     };
     auto& request = line.request;
     if (arg == "--plugin") {
       line.plugin_path = value();
+      if (line.plugin_path.empty()) {
+        throw Usage_error("--plugin needs a path");
+      }
     } else if (arg == "--instance") {
       request.instance = value();
     } else if (arg == "--meta") {
       const std::string& entry = value();
       const auto equals = entry.find('=');
-      if (equals == std::string::npos) {
-        throw Usage_error("--meta needs KEY=VALUE");
+      if (equals == std::string::npos || equals == 0) {
+        throw Usage_error("--meta needs KEY=VALUE, got " + shown(entry));
       }
-      request.meta_info[entry.substr(0, equals)] = entry.substr(equals + 1);
+      const auto inserted =
+          request.meta_info.emplace(entry.substr(0, equals), entry.substr(equals + 1)).second;
+      if (!inserted) {
+        throw Usage_error("--meta key " + shown(entry.substr(0, equals)) + " given twice");
+      }
     } else if (arg == "--answer") {
       const std::string& text = value();
       const auto colon = text.find(':');
       const auto code = diag::host::parse_number(text.substr(0, colon), 0xFF);
-      const auto payload =
-          colon == std::string::npos
-              ? std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{})
-              : diag::host::parse_hex(text.substr(colon + 1));
-      if (!code || !payload) {
-        throw Usage_error("bad --answer '" + text + "'");
+      if (!code) {
+        throw Usage_error("bad --answer " + shown(text) +
+                          ": the code is a number from 0 to 255 (decimal or 0x-hex)");
       }
-      request.answer = diag::host::Answer_option{static_cast<std::uint8_t>(*code), *payload};
+      auto payload = colon == std::string::npos ? diag::host::Decoded_hex{}
+                                                : diag::host::decode_hex(text.substr(colon + 1));
+      if (!payload.fault.empty()) {
+        throw Usage_error("bad --answer " + shown(text) + ": " + payload.fault);
+      }
+      request.answer =
+          diag::host::Answer_option{static_cast<std::uint8_t>(*code), std::move(payload.bytes)};
     } else if (arg == "--record") {
-      const auto record = diag::host::parse_hex(value());
-      if (!record) {
-        throw Usage_error("bad hex in --record");
+      const std::string& text = value();
+      auto record = diag::host::decode_hex(text);
+      if (!record.fault.empty()) {
+        throw Usage_error("bad --record " + shown(text) + ": " + record.fault);
       }
-      request.record = *record;
+      request.record = std::move(record.bytes);
     } else if (arg == "--no-service") {
       request.no_service = true;
     } else if (arg == "--no-answer") {
       request.no_answer = true;
     } else if (arg == "--cancel-after-ms") {
-      const auto ms = diag::host::parse_number(value(), 600000);
+      const std::string& text = value();
+      const auto ms = diag::host::parse_number(text, max_cancel_after_ms);
       if (!ms) {
-        throw Usage_error("bad --cancel-after-ms");
+        throw Usage_error("bad --cancel-after-ms " + shown(text) + ": a number from 0 to " +
+                          std::to_string(max_cancel_after_ms));
       }
       request.cancel_after_ms = static_cast<unsigned>(*ms);
-    } else if (arg == "--log") {
-      const auto level = parse_level(value());
+    } else {  // --log
+      const std::string& text = value();
+      const auto level = parse_level(text);
       if (!level) {
-        throw Usage_error("unknown log level '" + arguments[i] + "'");
+        throw Usage_error("unknown log level " + shown(text) +
+                          " (off, fatal, error, warn, info, debug, verbose)");
       }
       request.log_level = *level;
-    } else if (arg.rfind("--", 0) == 0) {
-      throw Usage_error("unknown option '" + arg + "'");
-    } else {
-      words.push_back(arg);
     }
   }
   if (words.empty()) {
@@ -123,23 +175,35 @@ Command_line parse(int argc, char** argv) {
   const bool takes_id = line.command == "read" || line.command == "start" ||
                         line.command == "stop" || line.command == "results";
   if (line.command != "list" && line.command != "demo" && !takes_id) {
-    throw Usage_error("unknown command '" + line.command + "'");
+    throw Usage_error("unknown command " + shown(line.command));
+  }
+  const std::size_t expected_words = takes_id ? 2 : 1;
+  if (words.size() < expected_words) {
+    throw Usage_error(line.command + " needs one identifier");
+  }
+  if (words.size() > expected_words) {
+    throw Usage_error("unexpected argument " + shown(words[expected_words]));
+  }
+  // list and demo take only --plugin; read takes everything but --record.
+  for (const std::string& option : given) {
+    if (option != "--plugin" && (!takes_id || (option == "--record" && line.command == "read"))) {
+      throw Usage_error(option + " does not apply to " + line.command);
+    }
+  }
+  if (line.request.answer && line.request.no_answer) {
+    throw Usage_error("--answer and --no-answer exclude each other");
   }
   if (takes_id) {
-    if (words.size() != 2) {
-      throw Usage_error(line.command + " needs one identifier");
-    }
     const auto id = diag::host::parse_number(words[1], 0xFFFF);
     if (!id) {
-      throw Usage_error("bad identifier '" + words[1] + "'");
+      throw Usage_error("bad identifier " + shown(words[1]) +
+                        ": a number from 0 to 0xFFFF (decimal or 0x-hex)");
     }
     line.request.id = static_cast<std::uint16_t>(*id);
     line.request.operation = line.command == "read"    ? Operation::read
                              : line.command == "start" ? Operation::start
                              : line.command == "stop"  ? Operation::stop
                                                        : Operation::results;
-  } else if (words.size() != 1) {
-    throw Usage_error("unexpected argument '" + words[1] + "'");
   }
   return line;
 }

@@ -25,7 +25,8 @@ struct Request {
   std::uint16_t id{0};
   std::string instance{"1"};
   std::map<std::string, std::string> meta_info;
-  std::vector<std::uint8_t> record;
+  // Empty: a start sends the identifier's sample record, stop and results an empty one.
+  std::optional<std::vector<std::uint8_t>> record;
   std::optional<Answer_option> answer;  // empty: the identifier's sample answer
   bool no_service{false};
   bool no_answer{false};
