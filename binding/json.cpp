@@ -37,7 +37,7 @@ void set(nlohmann::json& object, const char* key, std::size_t size, nlohmann::js
 // the decimal digits, or the padding with its last characters replaced by them.
 std::size_t write_key(std::array<char, key_capacity>& buffer, std::uint64_t position,
                       std::string_view padding, std::string_view word) {
-  std::array<char, 20> digits{};
+  std::array<char, 20> digits;
   const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), position);
   static_cast<void>(error);  // twenty digits hold every 64-bit number
   const auto count = static_cast<std::size_t>(end - digits.data());
@@ -57,7 +57,7 @@ std::size_t write_key(std::array<char, key_capacity>& buffer, std::uint64_t posi
 void set_positioned(nlohmann::json& object, std::uint64_t position, std::string_view padding,
                     const char* word, nlohmann::json value) {
   const std::string_view word_text = word;
-  std::array<char, key_capacity> buffer{};
+  std::array<char, key_capacity> buffer;
   const std::size_t size = write_key(buffer, position, padding, word_text);
   if (size != 0) {
     set(object, buffer.data(), size, std::move(value));
@@ -93,7 +93,7 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
 
   void clear() noexcept { size_ = 0; }
 
-  std::string text() const { return std::string(text_.data(), size_); }
+  void copy_to(std::string& text) const { text.assign(text_.data(), size_); }
 
   // A buffer grown far above the usual message size is not kept.
   void trim() noexcept {
@@ -175,13 +175,17 @@ void release_at(nlohmann::json& j, int depth) noexcept {
   if (j.is_array()) {
     auto& items = j.get_ref<nlohmann::json::array_t&>();
     for (auto& item : items) {
-      release_at(item, depth + 1);
+      if (item.is_structured()) {
+        release_at(item, depth + 1);
+      }
     }
     items.clear();
   } else if (j.is_object()) {
     auto& members = j.get_ref<Object&>();
     for (auto& member : members) {
-      release_at(member.second, depth + 1);
+      if (member.second.is_structured()) {
+        release_at(member.second, depth + 1);
+      }
     }
     members.clear();
   }
@@ -189,10 +193,28 @@ void release_at(nlohmann::json& j, int depth) noexcept {
 
 }  // namespace
 
-Result_builder::Result_builder() {
-  // Most results have fewer members; a larger one grows the list.
-  constexpr std::size_t usual_members = 64;
-  leaves_.reserve(usual_members);
+namespace {
+
+// The gathered members of the result being built on this thread; a builder
+// takes the list over and hands it back, so gathering allocates nothing once
+// the list has reached the size of the results. A second builder alive at the
+// same time finds it taken and starts a list of its own.
+std::vector<members::Leaf_view>& spare_leaves() noexcept {
+  thread_local std::vector<members::Leaf_view> spare;
+  return spare;
+}
+
+}  // namespace
+
+Result_builder::Result_builder() noexcept : leaves_(std::move(spare_leaves())) { leaves_.clear(); }
+
+Result_builder::~Result_builder() {
+  // A list grown far above the usual result size is not kept.
+  constexpr std::size_t kept_leaves = 1024;
+  auto& spare = spare_leaves();
+  if (leaves_.capacity() > spare.capacity() && leaves_.capacity() <= kept_leaves) {
+    spare = std::move(leaves_);
+  }
 }
 
 void Result_builder::put(const members::Leaf_view& leaf) { leaves_.push_back(leaf); }
@@ -201,7 +223,7 @@ nlohmann::json Result_builder::take() const {
   Object object;
   auto place = [this, &object](std::size_t position) {
     const members::Leaf_view& leaf = leaves_[position - 1];
-    std::array<char, key_capacity> buffer{};
+    std::array<char, key_capacity> buffer;
     const std::size_t size = write_key(buffer, position, {}, leaf.word);
     if (size == 0) {
       object.insert_or_assign(positioned_key(std::to_string(position), leaf.word),
@@ -221,20 +243,24 @@ nlohmann::json Result_builder::take() const {
 
 void release(nlohmann::json& j) noexcept { release_at(j, 0); }
 
-std::string get_json_dump(const nlohmann::json& j) {
+void get_json_dump(const nlohmann::json& j, std::string& text) {
   thread_local const std::shared_ptr<Dump_buffer> buffer = std::make_shared<Dump_buffer>();
   buffer->clear();
-  std::string text;
   try {
     nlohmann::detail::serializer<nlohmann::json> writer(buffer, ' ',
                                                         nlohmann::json::error_handler_t::strict);
     writer.dump(j, false, false, 0);
-    text = buffer->text();
+    buffer->copy_to(text);
   } catch (const std::exception& error) {
     const char* what = error.what();
-    text = what != nullptr ? std::string(what) : std::string();
+    text.assign(what != nullptr ? what : "");
   }
   buffer->trim();
+}
+
+std::string get_json_dump(const nlohmann::json& j) {
+  std::string text;
+  get_json_dump(j, text);
   return text;
 }
 

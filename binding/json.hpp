@@ -68,7 +68,10 @@ namespace detail {
 // goes in at the end of the object without a search.
 class Result_builder {
  public:
-  Result_builder();
+  Result_builder() noexcept;
+  Result_builder(const Result_builder&) = delete;
+  Result_builder& operator=(const Result_builder&) = delete;
+  ~Result_builder();
 
   // Gathers the next single member; its data must live until take().
   void put(const members::Leaf_view& leaf);
@@ -181,6 +184,9 @@ void release(nlohmann::json& j) noexcept;
 // handling. When dumping fails, the exception's text replaces the whole message
 // (empty when it has none); an exception not derived from std::exception passes.
 std::string get_json_dump(const nlohmann::json& j);
+
+// The same text written into `text`, reusing its storage.
+void get_json_dump(const nlohmann::json& j, std::string& text);
 
 }  // namespace detail
 }  // namespace drim::com::json::serialization

@@ -78,4 +78,8 @@ void Message::end_result() {
 
 std::string Message::dump() const { return serialization::detail::get_json_dump(state_->json); }
 
+void Message::dump(std::string& text) const {
+  serialization::detail::get_json_dump(state_->json, text);
+}
+
 }  // namespace drim::com::log
