@@ -87,7 +87,23 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
     if (text_.size() - size_ < length) {
       grow(length);
     }
-    std::memcpy(text_.data() + size_, s, length);
+    char* out = text_.data() + size_;
+    // Most pieces are numbers of one to three digits: copies of a known size
+    // are inlined, a call to copy them would cost more than the copy.
+    switch (length) {
+      case 1:
+        std::memcpy(out, s, 1);
+        break;
+      case 2:
+        std::memcpy(out, s, 2);
+        break;
+      case 3:
+        std::memcpy(out, s, 3);
+        break;
+      default:
+        std::memcpy(out, s, length);
+        break;
+    }
     size_ += length;
   }
 
