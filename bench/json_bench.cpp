@@ -86,15 +86,34 @@ void BM_response_build_dump_and_write(benchmark::State& state) {
   const auto incident = response();
   const auto result = make_result();
   std::size_t count = 0;
+  const diag::bench::Allocation_scope allocations;
   for (auto _ : state) {
     target.trace(incident, result);
     if (++count % 1024 == 0) {
       diag::platform::Log_sink::clear();
     }
   }
+  allocations.report(state);
   diag::platform::Log_sink::clear();
 }
 BENCHMARK(BM_response_build_dump_and_write);
+
+// A message without extra data, the most frequent kind: the record alone.
+void BM_cancelled_build_and_dump(benchmark::State& state) {
+  diag::platform::set_log_threshold(ara::log::LogLevel::kVerbose);
+  const Counting_target target(diag::platform::port_platform_logger());
+  const drim::com::cpp_binding::log::incidents::Method_call_request_cancelled incident{
+      response().service_info, 1};
+  const diag::bench::Allocation_scope allocations;
+  for (auto _ : state) {
+    target.trace(incident);
+  }
+  allocations.report(state);
+  benchmark::DoNotOptimize(target.written);
+  state.counters["bytes"] =
+      static_cast<double>(target.written) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_cancelled_build_and_dump);
 
 // A level that is off: one enabled test and nothing else.
 void BM_response_disabled(benchmark::State& state) {

@@ -1,35 +1,159 @@
 #include "binding/json.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
 namespace drim::com::json::serialization {
 
 namespace detail {
 
+namespace {
+
+using Object = nlohmann::json::object_t;
+
+// The longest word is a type word of a few letters; "generated_type" is the
+// longest in use. Longer words are written through a heap key.
+constexpr std::size_t key_capacity = 64;
+
+// Sets `key` of `object` to `value`, as operator[] followed by assignment
+// does, building the key text once in place.
+void set(nlohmann::json& object, const char* key, std::size_t size, nlohmann::json value) {
+  if (object.is_null()) {
+    object = Object();
+  }
+  if (!object.is_object()) {
+    // The library's own refusal, with its own text.
+    object[std::string(key, size)] = std::move(value);
+    return;
+  }
+  auto& members = object.get_ref<Object&>();
+  members.insert_or_assign(std::string(key, size), std::move(value));
+}
+
+// Writes "<number>_<word>" into `buffer` and returns its length; `number` is
+// the decimal digits, or the padding with its last characters replaced by them.
+std::size_t write_key(std::array<char, key_capacity>& buffer, std::uint64_t position,
+                      std::string_view padding, std::string_view word) {
+  std::array<char, 20> digits;
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), position);
+  static_cast<void>(error);  // twenty digits hold every 64-bit number
+  const auto count = static_cast<std::size_t>(end - digits.data());
+  const std::size_t lead = padding.size() > count ? padding.size() - count : 0;
+  const std::size_t size = lead + count + 1 + word.size();
+  if (size > buffer.size()) {
+    return 0;
+  }
+  char* out = buffer.data();
+  out = std::copy_n(padding.data(), lead, out);
+  out = std::copy_n(digits.data(), count, out);
+  *out++ = '_';
+  std::copy_n(word.data(), word.size(), out);
+  return size;
+}
+
+void set_positioned(nlohmann::json& object, std::uint64_t position, std::string_view padding,
+                    const char* word, nlohmann::json value) {
+  const std::string_view word_text = word;
+  std::array<char, key_capacity> buffer;
+  const std::size_t size = write_key(buffer, position, padding, word_text);
+  if (size != 0) {
+    set(object, buffer.data(), size, std::move(value));
+    return;
+  }
+  std::string number = std::to_string(position);
+  if (padding.size() > number.size()) {
+    number.insert(0, padding.substr(0, padding.size() - number.size()));
+  }
+  const std::string key = positioned_key(number, word);
+  set(object, key.data(), key.size(), std::move(value));
+}
+
+// The reused output of the dumps of one thread: the library's serializer
+// writes into a buffer that keeps its size from one message to the next, so
+// a dump allocates nothing once the buffer has grown to the message size.
+class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  void write_character(char c) override {
+    if (size_ == text_.size()) {
+      grow(1);
+    }
+    text_[size_++] = c;
+  }
+
+  void write_characters(const char* s, std::size_t length) override {
+    if (text_.size() - size_ < length) {
+      grow(length);
+    }
+    char* out = text_.data() + size_;
+    // Most pieces are numbers of one to three digits: copies of a known size
+    // are inlined, a call to copy them would cost more than the copy.
+    switch (length) {
+      case 1:
+        std::memcpy(out, s, 1);
+        break;
+      case 2:
+        std::memcpy(out, s, 2);
+        break;
+      case 3:
+        std::memcpy(out, s, 3);
+        break;
+      default:
+        std::memcpy(out, s, length);
+        break;
+    }
+    size_ += length;
+  }
+
+  void clear() noexcept { size_ = 0; }
+
+  void copy_to(std::string& text) const { text.assign(text_.data(), size_); }
+
+  // A buffer grown far above the usual message size is not kept.
+  void trim() noexcept {
+    if (text_.size() > kept_size) {
+      std::string().swap(text_);
+    }
+  }
+
+ private:
+  static constexpr std::size_t first_size = 4 * 1024;
+  static constexpr std::size_t kept_size = 64 * 1024;
+
+  void grow(std::size_t length) {
+    text_.resize(std::max({text_.size() * 2, size_ + length, first_size}));
+  }
+
+  std::string text_;  // the written text is its first size_ characters
+  std::size_t size_{0};
+};
+
+}  // namespace
+
 nlohmann::json member_value(const members::Leaf_view& leaf) {
   if (leaf.kind == members::Kind::byte_array || leaf.kind == members::Kind::byte_vector) {
-    nlohmann::json bytes = nlohmann::json::array();
-    for (std::size_t k = 0; k < leaf.size; ++k) {
-      bytes.push_back(leaf.data[k]);
+    if (leaf.size == 0) {
+      return nlohmann::json::array();
     }
-    return bytes;
+    return nlohmann::json(nlohmann::json::array_t(leaf.data, leaf.data + leaf.size));
   }
   return nlohmann::json(leaf.number);
 }
 
 nlohmann::json handles_value(const Handles& handles) {
-  nlohmann::json list = nlohmann::json::array();
+  nlohmann::json::array_t list;
+  list.reserve(handles.size());
   for (const auto& handle : handles) {
-    list.push_back(handle);
+    list.emplace_back(handle);
   }
-  return list;
+  return nlohmann::json(std::move(list));
 }
 
 void Serialization_helper::put(nlohmann::json& data, const std::string& padding, const char* word,
                                nlohmann::json value) {
-  std::string number = std::to_string(counter);
-  if (padding.size() > number.size()) {
-    number = padding.substr(0, padding.size() - number.size()) + number;
-  }
-  data[positioned_key(number, word)] = std::move(value);
+  set_positioned(data, counter, padding, word, std::move(value));
   ++counter;
 }
 
@@ -41,21 +165,125 @@ nlohmann::json& Serialization_helper::data_of(nlohmann::json& message) {
   return data;
 }
 
-std::string get_json_dump(const nlohmann::json& j) {
-  std::string text;
+namespace {
+
+// Calls visit(position) for the positions 1..count in the byte order of their
+// keys: below one position come first the positions it prefixes, then itself.
+template <typename Visit>
+void in_key_order(std::size_t position, std::size_t count, Visit& visit) {
+  for (std::size_t digit = 0; digit < 10; ++digit) {
+    const std::size_t longer = position * 10 + digit;
+    if (longer > count) {
+      break;
+    }
+    in_key_order(longer, count, visit);
+  }
+  visit(position);
+}
+
+// Below this depth the library tears the rest of a tree apart by itself.
+constexpr int release_depth = 16;
+
+void release_at(nlohmann::json& j, int depth) noexcept {
+  if (depth == release_depth) {
+    return;
+  }
+  if (j.is_array()) {
+    auto& items = j.get_ref<nlohmann::json::array_t&>();
+    for (auto& item : items) {
+      if (item.is_structured()) {
+        release_at(item, depth + 1);
+      }
+    }
+    items.clear();
+  } else if (j.is_object()) {
+    auto& members = j.get_ref<Object&>();
+    for (auto& member : members) {
+      if (member.second.is_structured()) {
+        release_at(member.second, depth + 1);
+      }
+    }
+    members.clear();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The gathered members of the result being built on this thread; a builder
+// takes the list over and hands it back, so gathering allocates nothing once
+// the list has reached the size of the results. A second builder alive at the
+// same time finds it taken and starts a list of its own.
+std::vector<members::Leaf_view>& spare_leaves() noexcept {
+  thread_local std::vector<members::Leaf_view> spare;
+  return spare;
+}
+
+}  // namespace
+
+Result_builder::Result_builder() noexcept : leaves_(std::move(spare_leaves())) { leaves_.clear(); }
+
+Result_builder::~Result_builder() {
+  // A list grown far above the usual result size is not kept.
+  constexpr std::size_t kept_leaves = 1024;
+  auto& spare = spare_leaves();
+  if (leaves_.capacity() > spare.capacity() && leaves_.capacity() <= kept_leaves) {
+    spare = std::move(leaves_);
+  }
+}
+
+void Result_builder::put(const members::Leaf_view& leaf) { leaves_.push_back(leaf); }
+
+nlohmann::json Result_builder::take() const {
+  Object object;
+  auto place = [this, &object](std::size_t position) {
+    const members::Leaf_view& leaf = leaves_[position - 1];
+    std::array<char, key_capacity> buffer;
+    const std::size_t size = write_key(buffer, position, {}, leaf.word);
+    if (size == 0) {
+      object.insert_or_assign(positioned_key(std::to_string(position), leaf.word),
+                              member_value(leaf));
+      return;
+    }
+    object.emplace_hint(object.end(), std::piecewise_construct,
+                        std::forward_as_tuple(buffer.data(), size),
+                        std::forward_as_tuple(member_value(leaf)));
+  };
+  const std::size_t count = leaves_.size();
+  for (std::size_t first = 1; first < 10 && first <= count; ++first) {
+    in_key_order(first, count, place);
+  }
+  return nlohmann::json(std::move(object));
+}
+
+void release(nlohmann::json& j) noexcept { release_at(j, 0); }
+
+void get_json_dump(const nlohmann::json& j, std::string& text) {
+  thread_local const std::shared_ptr<Dump_buffer> buffer = std::make_shared<Dump_buffer>();
+  buffer->clear();
   try {
-    text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    nlohmann::detail::serializer<nlohmann::json> writer(buffer, ' ',
+                                                        nlohmann::json::error_handler_t::strict);
+    writer.dump(j, false, false, 0);
+    buffer->copy_to(text);
   } catch (const std::exception& error) {
     const char* what = error.what();
-    return what != nullptr ? std::string(what) : std::string();
+    text.assign(what != nullptr ? what : "");
   }
+  buffer->trim();
+}
+
+std::string get_json_dump(const nlohmann::json& j) {
+  std::string text;
+  get_json_dump(j, text);
   return text;
 }
 
 }  // namespace detail
 
 void Json_serializer::put(const members::Leaf_view& leaf) {
-  json[detail::positioned_key(std::to_string(counter), leaf.word)] = detail::member_value(leaf);
+  detail::set_positioned(json, counter, {}, leaf.word, detail::member_value(leaf));
   ++counter;
 }
 

@@ -61,6 +61,28 @@ struct Json_serializer {
 
 namespace detail {
 
+// Builds the object of one method result, as Json_serializer does, but in one
+// pass of ordered inserts: the members are gathered in their order and placed
+// in the byte order of their keys. That order follows from the positions
+// alone ("12_" before "1_": a digit sorts before the underscore), so each key
+// goes in at the end of the object without a search.
+class Result_builder {
+ public:
+  Result_builder() noexcept;
+  Result_builder(const Result_builder&) = delete;
+  Result_builder& operator=(const Result_builder&) = delete;
+  ~Result_builder();
+
+  // Gathers the next single member; its data must live until take().
+  void put(const members::Leaf_view& leaf);
+
+  // The object of the gathered members.
+  nlohmann::json take() const;
+
+ private:
+  std::vector<members::Leaf_view> leaves_;
+};
+
 // A method result: any record whose `visit` accepts a Json_serializer.
 template <typename T, typename = void>
 struct Visitable : std::false_type {};
@@ -153,10 +175,18 @@ struct Serialization_helper {
   static nlohmann::json& data_of(nlohmann::json& message);
 };
 
+// Takes a message tree apart from its leaves up, so that the library's own
+// teardown finds only plain values and empty containers (it copies the
+// elements of every array and object it destroys onto a heap stack first).
+void release(nlohmann::json& j) noexcept;
+
 // The message text: compact JSON with ASCII escaping off and strict UTF-8
 // handling. When dumping fails, the exception's text replaces the whole message
 // (empty when it has none); an exception not derived from std::exception passes.
 std::string get_json_dump(const nlohmann::json& j);
+
+// The same text written into `text`, reusing its storage.
+void get_json_dump(const nlohmann::json& j, std::string& text);
 
 }  // namespace detail
 }  // namespace drim::com::json::serialization

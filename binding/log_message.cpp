@@ -14,9 +14,14 @@ namespace drim::com::log {
 namespace serialization = json::serialization;
 
 struct Message::State {
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { serialization::detail::release(json); }
+
   nlohmann::json json;
   serialization::detail::Serialization_helper helper;
-  std::optional<serialization::Json_serializer> result;
+  std::optional<serialization::detail::Result_builder> result;
 };
 
 Message::Message() : state_(std::make_unique<State>()) {}
@@ -65,12 +70,16 @@ void Message::begin_result() { state_->result.emplace(); }
 void Message::add_result_leaf(const members::Leaf_view& leaf) { state_->result->put(leaf); }
 
 void Message::end_result() {
-  nlohmann::json result = std::move(state_->result->json);
+  nlohmann::json result = state_->result->take();
   state_->result.reset();
   state_->helper.put(serialization::detail::Serialization_helper::data_of(state_->json),
                      std::string(), "generated_type", std::move(result));
 }
 
 std::string Message::dump() const { return serialization::detail::get_json_dump(state_->json); }
+
+void Message::dump(std::string& text) const {
+  serialization::detail::get_json_dump(state_->json, text);
+}
 
 }  // namespace drim::com::log

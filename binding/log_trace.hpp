@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,46 @@
 #include "host_interface/log_target.hpp"
 
 namespace drim::com::log::target {
+
+namespace detail {
+
+// The text of a message while it is written: one buffer per thread, reused so
+// that a message allocates no text once the buffer has reached its size. A
+// message written while the thread's buffer is in use (from inside a write)
+// takes a text of its own.
+class Text_lease {
+ public:
+  Text_lease() noexcept : text_(state().in_use ? own_ : state().text) { state().in_use = true; }
+  Text_lease(const Text_lease&) = delete;
+  Text_lease& operator=(const Text_lease&) = delete;
+  ~Text_lease() {
+    if (&text_ == &state().text) {
+      // A buffer grown far above the usual message size is not kept.
+      constexpr std::size_t kept_capacity = 64 * 1024;
+      if (text_.capacity() > kept_capacity) {
+        std::string().swap(text_);
+      }
+      state().in_use = false;
+    }
+  }
+
+  std::string& text() noexcept { return text_; }
+
+ private:
+  struct State {
+    std::string text;
+    bool in_use{false};
+  };
+  static State& state() noexcept {
+    thread_local State thread_state;
+    return thread_state;
+  }
+
+  std::string own_;
+  std::string& text_;
+};
+
+}  // namespace detail
 
 // One incident becomes one message: {"1_incident": record, "2_data": extra data}
 // with "2_data" only when there is extra data. The enabled test comes first, so
@@ -22,11 +63,12 @@ void Dlt::trace(const Incident& incident, Args&&... args) const noexcept {
     return;
   }
 
-  std::string text;
+  detail::Text_lease lease;
+  std::string& text = lease.text();
   try {
     Message message(incident);
     (message.add(args), ...);
-    text = message.dump();
+    message.dump(text);
   } catch (...) {
     text.clear();
   }

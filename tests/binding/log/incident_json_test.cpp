@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "binding/json.hpp"
 #include "binding/members.hpp"
 #include "log_fixture.hpp"
+#include "tests/support/key_order.hpp"
 
 namespace {
 
@@ -304,6 +306,114 @@ TEST_F(Incident_json, AdditionalArgumentsCreateTheDataObjectOnlyWhenGiven) {
   EXPECT_FALSE(message.contains("2_data"));
   helper.serialize_additional_args(message, std::string("x"), std::uint16_t{2});
   EXPECT_EQ(dumped(message["2_data"]), R"({"1_string":"x","2_uint16":2})");
+}
+
+// A result of `count` single members of one kind, then a byte vector.
+template <std::size_t count>
+struct Run_result {
+  drim::com::members::Run<std::uint8_t, count> items;
+  std::vector<std::uint8_t> tail{1, 2};
+  DIAG_MEMBERS(items, tail)
+};
+
+template <std::size_t count>
+Run_result<count> run_result() {
+  Run_result<count> result;
+  for (std::size_t k = 0; k < count; ++k) {
+    result.items.items[k] = static_cast<std::uint8_t>(k * 7);
+  }
+  return result;
+}
+
+// The "1_generated_type" object of a response message, as written.
+std::string generated_object(const std::string& text) {
+  const std::string key = R"("1_generated_type":)";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos || text.size() < at + key.size() + 2) {
+    return "<no result in " + text + ">";
+  }
+  return text.substr(at + key.size(), text.size() - 2 - (at + key.size()));
+}
+
+// Results of many sizes, one after the other (larger and smaller than the one
+// before), are written with their keys in byte order and each value under its
+// own key: the same object the map-ordered serializer writes.
+TEST_F(Incident_json, ResultKeysOfEverySizeFollowTheByteOrder) {
+  const auto check = [](const auto& result, int members) {
+    const std::string text = traced(Method_call_response_rx{port_info(), 1, 0}, result);
+    const std::string object = generated_object(text);
+    EXPECT_EQ(diag::test::key_positions(object), diag::test::written_key_order(members)) << text;
+    Json_serializer serializer;
+    result.visit(serializer);
+    EXPECT_EQ(object, dumped(serializer.json));
+  };
+  check(run_result<100>(), 101);
+  check(run_result<1>(), 2);
+  check(run_result<120>(), 121);
+  check(run_result<8>(), 9);
+  check(run_result<9>(), 10);
+  check(run_result<10>(), 11);
+  check(run_result<99>(), 100);
+  check(run_result<1001>(), 1002);
+  check(Read_output{5}, 1);
+}
+
+struct Bytes_result {
+  std::vector<std::uint8_t> bytes;
+  DIAG_MEMBERS(bytes)
+};
+
+// The message text reuses the storage of the one before: a short message after
+// a long one, after one that grew the storage past what is kept, and after a
+// failed dump holds exactly its own text.
+TEST_F(Incident_json, EachTextHoldsOnlyItsOwnMessage) {
+  const std::string cancelled = R"({"1_incident":{"1_id":"Method_call_request_cancelled",)" +
+                                port_identity() + R"(,"4_method_id":1}})";
+  const auto bytes_text = [](std::size_t size) {
+    std::string text = R"({"1_incident":{"1_id":"Method_call_response_rx",)" + port_identity() +
+                       R"(,"4_method_id":1,"5_error_code":0},"2_data":{"1_generated_type":)"
+                       R"({"1_vector":[)";
+    for (std::size_t k = 0; k < size; ++k) {
+      text += k == 0 ? "7" : ",7";
+    }
+    return text + "]}}}";
+  };
+  for (const std::size_t size : {std::size_t{2000}, std::size_t{40000}, std::size_t{0}}) {
+    SCOPED_TRACE(size);
+    const Bytes_result result{std::vector<std::uint8_t>(size, 7)};
+    EXPECT_EQ(traced(Method_call_response_rx{port_info(), 1, 0}, result), bytes_text(size));
+    EXPECT_EQ(traced(Method_call_request_cancelled{port_info(), 1}), cancelled);
+    EXPECT_EQ(traced(Method_call_request_tx{port_info(), 1}, Meta{{"k", "a\xFF"}}),
+              "[json.exception.type_error.316] invalid UTF-8 byte at index 1: 0xFF");
+    EXPECT_EQ(traced(Method_call_request_cancelled{port_info(), 1}), cancelled);
+  }
+}
+
+// A target that writes a second message from inside the write of the first.
+class Nesting_target final : public drim::com::log::target::Dlt {
+ public:
+  Nesting_target() : Dlt(diag::platform::port_platform_logger()) {}
+  bool is_log_enabled(ara::log::LogLevel /*level*/) const override { return true; }
+  void trace_impl(const std::string& text, ara::log::LogLevel /*level*/) const override {
+    seen.push_back(text);
+    if (!nested) {
+      nested = true;
+      trace(Method_call_request_cancelled{port_info(), 2});
+      seen.push_back(text);
+    }
+  }
+  mutable std::vector<std::string> seen;
+  mutable bool nested{false};
+};
+
+TEST_F(Incident_json, MessageWrittenInsideAWriteLeavesTheOuterTextAsItWas) {
+  const Nesting_target target;
+  target.trace(Method_call_request_cancelled{port_info(), 1});
+  const auto text = [](int method) {
+    return R"({"1_incident":{"1_id":"Method_call_request_cancelled",)" + port_identity() +
+           R"(,"4_method_id":)" + std::to_string(method) + "}}";
+  };
+  EXPECT_EQ(target.seen, (std::vector<std::string>{text(1), text(2), text(1)}));
 }
 
 }  // namespace
