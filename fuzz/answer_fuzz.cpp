@@ -119,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     Found_extension extension(row);
     platform::set_answer_mode(answer_mode_of(mode));
-    platform::set_answer_delay(std::chrono::microseconds(0));
-    platform::set_method_answer(method.id, {return_code, payload});
+    if (method.called) {
+      platform::set_method_answer(method.id, {return_code, payload});
+    }
     std::optional<std::thread> helper;
     if (calls && (mode == Mode::never_then_drop || mode == Mode::never_then_cancel)) {
       helper.emplace([&extension, &meta, mode] {
@@ -139,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode == Mode::from_thread) {
       platform::wait_for_responder();
     }
-    calls_received = platform::received_calls();
+    calls_received = extension.calls();
   }
 
   if (calls) {

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       platform::set_method_answer(method_id, {0x00, answer});
     }
     code = drim::dm::types::to_byte(extension.run(operation, request, meta, response));
-    calls_received = platform::received_calls();
+    calls_received = extension.calls();
   }
 
   check(request == request_before, "the operation changed the host's request record");

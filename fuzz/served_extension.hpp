@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -123,15 +124,32 @@ inline diag::test::Loaded_plugin& plugin() {
 // The operations the host calls; a data identifier has only read.
 enum class Operation { read_or_start, stop, request_results };
 
+// The stand-in brought back to its defaults with a manual pool (found lists are
+// handled exactly when the pool is run). Restarting the pool costs thread
+// starts, so this happens once every `inputs_per_reset` inputs; in between
+// each input sets every answer it uses, drops what it left held and reads only
+// the calls it made itself.
+inline void fresh_runtime() {
+  platform::reset_runtime();
+  platform::set_pool_mode(platform::Pool_mode::manual);
+  platform::Log_sink::clear();
+}
+
+inline constexpr unsigned inputs_per_reset = 64;
+
 // The extension of one served identifier, built through the entry points, its
-// search started on instance "1" and that instance found. The stand-in is
-// brought back to its defaults (manual pool, empty log) before and after.
+// search started on instance "1" and that instance found, answered inline
+// until the target says otherwise.
 class Found_extension {
  public:
   explicit Found_extension(const Served& row) : data_(row.facts.data()) {
-    platform::reset_runtime();
-    platform::set_pool_mode(platform::Pool_mode::manual);
-    platform::Log_sink::clear();
+    static unsigned inputs = 0;
+    if (inputs++ % inputs_per_reset == 0) {
+      fresh_runtime();
+    }
+    platform::set_answer_mode(platform::Answer_mode::inline_answer);
+    platform::set_answer_delay(std::chrono::microseconds(0));
+    calls_before_ = platform::received_calls().size();
     if (data_) {
       did_.reset(plugin().construct_extension_did(row.facts.id));
       check(did_ != nullptr, "the factory built no extension for a served identifier");
@@ -152,8 +170,17 @@ class Found_extension {
     extension().stop_find_service();
     did_.reset();
     rid_.reset();
-    platform::reset_runtime();
+    platform::drop_held_calls();
+    platform::wait_for_responder();
+    platform::run_pending_tasks();
     platform::Log_sink::clear();
+  }
+
+  // The calls received since this extension was built, in order.
+  std::vector<platform::Received_call> calls() const {
+    auto all = platform::received_calls();
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(calls_before_));
+    return all;
   }
 
   Code run(Operation operation, Bytes& request, const ext::Meta_info& meta, Bytes& response) {
@@ -192,6 +219,7 @@ class Found_extension {
   }
 
   bool data_;
+  std::size_t calls_before_{0};
   std::unique_ptr<ext::Extension_data_identifier, Did_deleter> did_;
   std::unique_ptr<ext::Extension_routine_control, Rid_deleter> rid_;
 };
