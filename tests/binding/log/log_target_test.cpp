@@ -251,6 +251,38 @@ TEST_F(Log_target, AnotherTargetReceivesEveryTextThroughItsOwnOperations) {
   EXPECT_TRUE(quiet.written.empty());
 }
 
+// The emitter that builds its incident only once the level is known on: one
+// test either way; below the level nothing is built, at it the same text as
+// Dlt::trace writes; what the building throws reaches the emitter.
+TEST_F(Log_target, TraceWhenEnabledBuildsOnlyAtTheLevelAndWritesWhatTraceWrites) {
+  using drim::com::log::trace_when_enabled;
+  const Recording_target quiet(LogLevel::kInfo);
+  int built = 0;
+  trace_when_enabled<Method_call_request_tx>(quiet, [&](const auto& trace) {
+    ++built;
+    trace({port_info(), 1}, Meta{{"k", "v"}});
+  });
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(quiet.asked, std::vector<LogLevel>{LogLevel::kDebug});
+  EXPECT_TRUE(quiet.written.empty());
+
+  const Recording_target open(LogLevel::kDebug);
+  trace_when_enabled<Method_call_request_tx>(open, [&](const auto& trace) {
+    ++built;
+    trace({port_info(), 1}, Meta{{"k", "v"}});
+  });
+  open.trace(Method_call_request_tx{port_info(), 1}, Meta{{"k", "v"}});
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(open.asked, (std::vector<LogLevel>{LogLevel::kDebug, LogLevel::kDebug}));
+  ASSERT_EQ(open.written.size(), 2u);
+  EXPECT_EQ(open.written[0], open.written[1]);
+
+  EXPECT_THROW(trace_when_enabled<Method_call_request_cancelled>(
+                   open, [](const auto&) { throw std::bad_alloc(); }),
+               std::bad_alloc);
+  EXPECT_EQ(open.written.size(), 2u);
+}
+
 TEST_F(Log_target, ConcurrentIncidentsAreEachWrittenWhole) {
   constexpr int threads = 8;
   constexpr int per_thread = 200;
