@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -77,9 +78,12 @@ struct Port_calls {
   // The last calls_kept_per_port calls, a ring once full; `next` is the oldest then.
   std::vector<Logged_call> log;
   std::size_t next{0};
+  // Whether the log holds a call; read without the mutex once the port is gone.
+  std::atomic<bool> holds_calls{false};
 
   // Called with the mutex held.
   void keep(Logged_call call) {
+    holds_calls.store(true, std::memory_order_release);
     if (log.size() < calls_kept_per_port) {
       log.push_back(std::move(call));
       return;
@@ -90,6 +94,7 @@ struct Port_calls {
   void forget() {
     log.clear();
     next = 0;
+    holds_calls.store(false, std::memory_order_release);
   }
 };
 
@@ -304,6 +309,14 @@ std::shared_ptr<Port_record> register_port(std::uint32_t description) {
   auto record = std::make_shared<Port_record>(description, calls);
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
+  // The logs of ports that are gone stay until the next reset, except empty ones.
+  state.call_logs.erase(
+      std::remove_if(state.call_logs.begin(), state.call_logs.end(),
+                     [](const std::shared_ptr<Port_calls>& logged) {
+                       return logged.use_count() == 1 &&
+                              !logged->holds_calls.load(std::memory_order_acquire);
+                     }),
+      state.call_logs.end());
   state.call_logs.push_back(std::move(calls));
   record->availability.store(state.availability, std::memory_order_release);
   state.ports.erase(

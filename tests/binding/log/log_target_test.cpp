@@ -19,9 +19,12 @@
 #include "host_interface/host_runtime.hpp"
 #include "log_fixture.hpp"
 #include "tests/support/log_records.hpp"
+#include "tests/support/recording_target.hpp"
 #include "tests/support/watchdog.hpp"
 
 namespace {
+
+using diag::test::Recording_target;
 
 using namespace drim::com::cpp_binding::log::incidents;
 using ara::com::log::incidents::Find_service_start;
@@ -198,28 +201,6 @@ TEST_F(Log_target, MessageThatCannotBeBuiltIsDroppedSilently) {
   port_target().trace(Method_call_request_cancelled{port_info(), 0});
   EXPECT_EQ(Log_sink::records().size(), 1u);
 }
-
-// A log target of the host's own making, recording what the library asks it
-// and hands it.
-class Recording_target final : public drim::com::log::target::Dlt {
- public:
-  explicit Recording_target(LogLevel threshold)
-      : Dlt(diag::platform::port_platform_logger()), threshold_(threshold) {}
-
-  bool is_log_enabled(LogLevel level) const override {
-    asked.push_back(level);
-    return level <= threshold_;
-  }
-  void trace_impl(const std::string& text, LogLevel level) const override {
-    written.emplace_back(text, level);
-  }
-
-  mutable std::vector<LogLevel> asked;
-  mutable std::vector<std::pair<std::string, LogLevel>> written;
-
- private:
-  LogLevel threshold_;
-};
 
 // Another target is asked and written through its own operations: info records
 // arrive at info, and a message that cannot be built arrives as an empty text,

@@ -11,9 +11,12 @@
 #include "binding/errors.hpp"
 #include "call_fixture.hpp"
 #include "tests/support/payloads.hpp"
+#include "tests/support/recording_target.hpp"
 #include "tests/support/watchdog.hpp"
 
 namespace {
+
+using diag::test::Recording_target;
 
 using namespace call_test;
 using ara::log::LogLevel;
@@ -235,27 +238,6 @@ TEST_F(Method_call, DroppingTheFutureOfAnAnsweredCallLogsNoCancellation) {
   }
   EXPECT_TRUE(logged_with_id("Method_call_request_cancelled").empty());
 }
-
-// A log target that records what the call path asks it and hands it.
-class Recording_target final : public drim::com::log::target::Dlt {
- public:
-  explicit Recording_target(LogLevel threshold)
-      : Dlt(diag::platform::port_platform_logger()), threshold_(threshold) {}
-
-  bool is_log_enabled(LogLevel level) const override {
-    asked.push_back(level);
-    return level <= threshold_;
-  }
-  void trace_impl(const std::string& text, LogLevel level) const override {
-    written.emplace_back(text, level);
-  }
-
-  mutable std::vector<LogLevel> asked;
-  mutable std::vector<std::pair<std::string, LogLevel>> written;
-
- private:
-  LogLevel threshold_;
-};
 
 // With debug off a call's debug incidents cost one question each and nothing
 // more; the cancellation of an abandoned call, at info, is still written.
