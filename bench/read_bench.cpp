@@ -1,14 +1,19 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "bench/allocation_counter.hpp"
 #include "diag_platform/log_sink.hpp"
@@ -183,6 +188,95 @@ void BM_BarePromiseHandOff(benchmark::State& state) {
   slow.report(state);
 }
 BENCHMARK(BM_BarePromiseHandOff)->UseRealTime();
+
+// Reads on several threads at once, each thread reading an extension of its
+// own (four one-byte data identifiers, each its own service), answered
+// inline with logging off: how the call path and the stand-in's bookkeeping
+// scale with the threads. Thread 0 builds the extensions before the timed
+// loop and destroys them after it; every thread waits at the loop's start and
+// end for all the others.
+struct Parallel_did {
+  std::uint16_t id;
+  const char* service;
+};
+
+const std::array<Parallel_did, 4> parallel_dids{{
+    {0x0102, "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus"},
+    {0x019C, "zel::services::diag::d_019c::DataIdentifier_StatusProductionmode"},
+    {0x0261, "zel::services::diag::d_0261::DataIdentifier_OBDDrivingCycleSetOnce"},
+    {0xF186, "zel::services::diag::d_f186::DataIdentifier_ActiveDiagnosticSession"},
+}};
+
+std::vector<Did_extension> parallel_extensions;
+
+void build_parallel_extensions(std::size_t count) {
+  platform::reset_runtime();
+  platform::set_log_threshold(ara::log::LogLevel::kOff);
+  platform::Log_sink::clear();
+  platform::set_pool_mode(platform::Pool_mode::manual);
+  platform::set_answer({0, {0x05}});
+  for (std::size_t k = 0; k < count; ++k) {
+    const Parallel_did& did = parallel_dids.at(k);
+    Did_extension extension(plugin().construct_extension_did(did.id));
+    extension->start_find_service("1");
+    platform::report_found(did.service, {platform::make_service_handle(did.service, "1")});
+    platform::run_pending_tasks();
+    parallel_extensions.push_back(std::move(extension));
+  }
+}
+
+void destroy_parallel_extensions() {
+  for (auto& extension : parallel_extensions) {
+    extension->stop_find_service();
+  }
+  parallel_extensions.clear();
+  platform::reset_runtime();
+  platform::set_log_threshold(ara::log::LogLevel::kVerbose);
+  platform::Log_sink::clear();
+}
+
+void BM_ParallelReadsOwnExtension(benchmark::State& state) {
+  const auto threads = static_cast<std::size_t>(state.threads());
+  std::optional<diag::bench::Allocation_scope> allocations;
+  if (state.thread_index() == 0) {
+    build_parallel_extensions(threads);
+    allocations.emplace();
+  }
+  const ext::Meta_info meta{{"k", "v"}};
+  ext::Record response;
+  response.reserve(8);
+  for (auto _ : state) {
+    response.clear();
+    const auto code =
+        parallel_extensions[static_cast<std::size_t>(state.thread_index())]->read(meta, response);
+    if (code != drim::dm::types::UDSResponseCodeType::kPositiveResponse || response.size() != 1) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    benchmark::DoNotOptimize(response.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  if (state.thread_index() == 0) {
+    allocations->report(state, static_cast<double>(threads));
+    destroy_parallel_extensions();
+  }
+}
+BENCHMARK(BM_ParallelReadsOwnExtension)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
+
+// The control for the scaling above: the same threads, each doing a lean
+// hand-off of its own (a standard promise satisfied and its future read, one
+// shared-state allocation), with nothing shared between the threads but the
+// heap. Its ratios show how far this machine lets independent threads scale.
+void BM_ParallelControlPromiseHandOff(benchmark::State& state) {
+  for (auto _ : state) {
+    std::promise<std::uint8_t> promise;
+    std::future<std::uint8_t> future = promise.get_future();
+    promise.set_value(0x05);
+    benchmark::DoNotOptimize(future.get());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParallelControlPromiseHandOff)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
 
 // Time from cancel to the return of the read it abandons (the service never
 // answers). The read waits in 1 ms slices, so this is bounded by the slice.

@@ -16,28 +16,38 @@ struct Search_context {
   const char* interface_name;
 };
 
+// The search's identity as its records name it: the full interface name and
+// the instance searched.
+Service_info identity_of(const Search_context& context) {
+  return Service_info{vesk::com::runtime::Service_id{context.interface_name},
+                      vesk::com::runtime::Instance_id{context.instance}};
+}
+
 // The strand task of one found list.
 void run_handler(const Search_context& context,
                  std::vector<vesk::com::runtime::Service_handle> found) {
-  const Service_info info{vesk::com::runtime::Service_id{context.interface_name},
-                          vesk::com::runtime::Instance_id{context.instance}};
   const drim::com::log::target::Dlt* target = context.logger->target;
-  target->trace(incidents::Find_service_result{info}, found);
+  drim::com::log::trace_when_enabled<incidents::Find_service_result>(
+      *target, [&](const auto& trace) { trace({identity_of(context)}, found); });
 
   std::vector<vesk::com::runtime::Service_handle> handles(found.begin(), found.end());
   // The records copy the search's identity; one that cannot be allocated is
   // dropped like any message that cannot be built.
-  Deadline_guard guard(find_service_handler_deadline, [target, &info](std::uint64_t time) {
+  Deadline_guard guard(find_service_handler_deadline, [target, &context](std::uint64_t time) {
     try {
-      target->trace(incidents::Find_service_handler_performance{info, time});
+      drim::com::log::trace_when_enabled<incidents::Find_service_handler_performance>(
+          *target, [&](const auto& trace) {
+            trace({identity_of(context), time});
+          });
     } catch (...) {
     }
   });
   apply_callout_with_on_exception(
       context.handler,
-      [target, &info] {
+      [target, &context] {
         try {
-          target->trace(incidents::Find_service_handler_exception{info});
+          drim::com::log::trace_when_enabled<incidents::Find_service_handler_exception>(
+              *target, [&](const auto& trace) { trace({identity_of(context)}); });
         } catch (...) {
         }
       },

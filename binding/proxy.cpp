@@ -3,13 +3,15 @@
 namespace drim::com::cpp_binding::proxy::detail {
 
 void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
-                     Rport::Call_future call_future,
-                     incidents::Method_call_request_cancelled&& incident,
-                     const drim::com::log::Generic_logger* logger) {
+                     Rport::Call_future call_future, std::uint16_t method_id,
+                     std::shared_ptr<const Port_identity> identity) {
   auto holder = std::make_shared<Rport::Call_future>(std::move(call_future));
-  std::function<void()> cleanup = [holder, incident = std::move(incident), logger] {
+  std::function<void()> cleanup = [holder, method_id, identity = std::move(identity)] {
     if (!holder->is_ready()) {
-      logger->target->trace(incident);
+      drim::com::log::trace_when_enabled<incidents::Method_call_request_cancelled>(
+          *identity->logger->target, [&](const auto& trace) {
+            trace({identity->service_info, method_id});
+          });
     }
   };
   if (!state) {
@@ -41,7 +43,7 @@ void send_request(Rport& port, std::uint16_t method_id,
                   std::shared_ptr<std::vector<std::uint8_t>> buffer,
                   Rport::Response_handler handler,
                   const std::shared_ptr<vesk::com::future_detail::State>& state,
-                  const Service_info& info) {
+                  std::shared_ptr<const Port_identity> identity) {
   vesk::com::runtime::Serialized_payload request;
   request.tag = 0;
   request.begin = buffer->data();
@@ -49,8 +51,7 @@ void send_request(Rport& port, std::uint16_t method_id,
   request.buffer = std::move(buffer);
 
   Rport::Call_future call = port.call_method(method_id, std::move(request), std::move(handler));
-  install_cleanup(state, std::move(call), incidents::Method_call_request_cancelled{info, method_id},
-                  port.logger);
+  install_cleanup(state, std::move(call), method_id, std::move(identity));
 }
 
 }  // namespace drim::com::cpp_binding::proxy::detail

@@ -23,11 +23,14 @@ namespace incidents = drim::com::cpp_binding::log::incidents;
 namespace detail {
 
 // Installs the cleanup of one call into the State its caller's future shares;
-// the callback it replaces is destroyed while the State's lock is held.
+// the callback it replaces is destroyed while the State's lock is held. The
+// cleanup holds the host's call future and the port's identity, never the
+// call's promise, so a handler the host drops unused still breaks it; when
+// the caller drops its future while the call is still outstanding it logs the
+// call as cancelled.
 void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
-                     Rport::Call_future call_future,
-                     incidents::Method_call_request_cancelled&& incident,
-                     const drim::com::log::Generic_logger* logger);
+                     Rport::Call_future call_future, std::uint16_t method_id,
+                     std::shared_ptr<const Port_identity> identity);
 
 // Throws Service_not_available_exception unless the port can be called.
 void require_available(const Rport& port);
@@ -35,37 +38,40 @@ void require_available(const Rport& port);
 // A request payload holding the meta-information map; the arguments follow.
 std::shared_ptr<std::vector<std::uint8_t>> request_payload(const Meta_info& meta_info);
 
-// Sends the payload with the port's call_method and installs the cleanup that
-// logs the call as cancelled when the caller drops the future of `state`
-// while the call is outstanding.
+// Sends the payload with the port's call_method and installs the cleanup of
+// the call into `state`, the State of the caller's future.
 void send_request(Rport& port, std::uint16_t method_id,
                   std::shared_ptr<std::vector<std::uint8_t>> buffer,
                   Rport::Response_handler handler,
                   const std::shared_ptr<vesk::com::future_detail::State>& state,
-                  const Service_info& info);
+                  std::shared_ptr<const Port_identity> identity);
+
+// Logs the request of one call with its meta-information and arguments.
+template <typename M, typename... Args>
+void log_request(const Port_identity& identity, const Meta_info& meta_info, const Args&... args) {
+  drim::com::log::trace_when_enabled<incidents::Method_call_request_tx>(
+      *identity.logger->target, [&](const auto& trace) {
+        trace({identity.service_info, M::method_id}, meta_info, args...);
+      });
+}
 
 }  // namespace detail
 
-// The base of every method implementation: the port of the proxy that owns it.
+// The base of every method implementation: the port of the proxy that owns it,
+// and the port's identity and logger, which every call's handler and cleanup
+// share rather than copy.
 class Method_impl_base {
  public:
-  explicit Method_impl_base(Rport* owner_port) noexcept : port(owner_port) {}
+  explicit Method_impl_base(Rport* owner_port)
+      : port(owner_port),
+        identity(std::make_shared<const detail::Port_identity>(
+            detail::Port_identity{owner_port->service_info, owner_port->logger})) {}
   Method_impl_base(const Method_impl_base&) = delete;
   Method_impl_base& operator=(const Method_impl_base&) = delete;
   virtual ~Method_impl_base() = default;
 
-  // Installs the cleanup that runs when the caller drops its future: while the
-  // host's call is still outstanding it logs the call as cancelled. The cleanup
-  // holds the host's call future, the incident and the logger, never the
-  // call's promise, so a handler the host drops unused still breaks it.
-  template <typename PromisePtr>
-  void add_cleanup(const PromisePtr& promise, Rport::Call_future call_future,
-                   incidents::Method_call_request_cancelled&& incident) const {
-    detail::install_cleanup(promise->shared_state(), std::move(call_future), std::move(incident),
-                            port->logger);
-  }
-
   Rport* port;
+  std::shared_ptr<const detail::Port_identity> identity;
 };
 
 template <typename M, bool Unused, typename Signature>
@@ -82,13 +88,10 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
 
   vesk::com::Future<R> operator()(const Meta_info& meta_info, const Args&... args) const {
     detail::require_available(*port);
-    const Service_info& info = port->service_info;
-    const drim::com::log::Generic_logger* logger = port->logger;
-    logger->target->trace(incidents::Method_call_request_tx{info, M::method_id}, meta_info,
-                          args...);
+    detail::log_request<M>(*identity, meta_info, args...);
 
-    auto promise = std::make_shared<vesk::com::Promise<R>>();
-    vesk::com::Future<R> future = promise->get_future();
+    auto call = std::make_shared<detail::Pending_call<M>>(identity);
+    vesk::com::Future<R> future = call->promise.get_future();
 
     std::shared_ptr<std::vector<std::uint8_t>> buffer = detail::request_payload(meta_info);
     if constexpr (sizeof...(Args) > 0) {
@@ -98,8 +101,8 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
       (members::for_each_leaf(encoder, args), ...);
     }
     detail::send_request(*port, M::method_id, std::move(buffer),
-                         detail::Response_handler<M>(logger, promise, info),
-                         promise->shared_state(), info);
+                         detail::Response_handler<M>(std::move(call)), future.shared_state(),
+                         identity);
     return future;
   }
 };
@@ -118,9 +121,12 @@ class Proxy {
   Proxy(const vesk::com::runtime::Service_handle& handle,
         drim::com::connector::Service_interface_description description)
       : port(std::make_unique<Rport>(vesk::com::runtime::Service_handle(handle), description)) {
-    const drim::com::log::Generic_logger* logger = port->logger;
-    logger->target->trace(drim::com::cpp_binding::log::incidents::Service_proxy_constructed{
-        port->service_info, 1, 1});
+    const drim::com::cpp_binding::Service_info& info = port->service_info;
+    drim::com::log::trace_when_enabled<
+        drim::com::cpp_binding::log::incidents::Service_proxy_constructed>(
+        *port->logger->target, [&info](const auto& trace) {
+          trace({info, 1, 1});
+        });
   }
   Proxy(const Proxy&) = delete;
   Proxy& operator=(const Proxy&) = delete;

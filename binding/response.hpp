@@ -26,9 +26,22 @@ namespace incidents = drim::com::cpp_binding::log::incidents;
 
 constexpr std::uint8_t return_ok = 0x00;
 
+// The identity and logger of one port, as every call on it logs them. Each
+// method implementation holds one; the handler and the cleanup of a call share
+// it, as the answer may arrive after the proxy and its port are gone.
+struct Port_identity {
+  Service_info service_info;
+  const drim::com::log::Generic_logger* logger;
+};
+
 // Copies the payload bytes out of the host's buffer. A null buffer is an empty
 // payload; a range that does not lie inside its buffer cannot be decoded.
 std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payload& payload);
+
+// The payload bytes to decode: the host's buffer itself when the range is the
+// whole of it, else copy_payload's bytes, which are kept in `copy`.
+const std::vector<std::uint8_t>& payload_bytes(
+    const vesk::com::runtime::Serialized_payload& payload, std::vector<std::uint8_t>& copy);
 
 // The application error a method's response may carry (the method type's
 // GetApplicationErrorExceptionPtr).
@@ -40,42 +53,44 @@ using Application_error_factory = std::exception_ptr (*)(std::uint8_t,
 // error, service not available, or an unrecognised code; a payload that
 // cannot be decoded becomes a decoding failure. An exception not derived from
 // std::exception is not caught.
-std::exception_ptr map_error_response(const drim::com::log::Generic_logger* logger,
-                                      const Service_info& info, std::uint16_t method_id,
+std::exception_ptr map_error_response(const Port_identity& identity, std::uint16_t method_id,
                                       std::uint8_t return_code,
                                       Application_error_factory application_error,
                                       const vesk::com::runtime::Serialized_payload& payload);
 
 // Logs a response whose decoding failed and returns the exception for the
 // call's promise (Transport_exception 0x8A).
-std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger,
-                                    const Service_info& info, std::uint16_t method_id,
+std::exception_ptr decoding_failure(const Port_identity& identity, std::uint16_t method_id,
                                     std::uint8_t return_code, const char* what) noexcept;
 
 // Logs a good response of a method without result.
-void log_good_response(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                       std::uint16_t method_id) noexcept;
+void log_good_response(const Port_identity& identity, std::uint16_t method_id) noexcept;
 
 // Stores the exception, unless the promise already holds a result.
-template <typename PromisePtr>
-void fail(const PromisePtr& promise, std::exception_ptr error) noexcept {
+template <typename Promise>
+void fail(Promise& promise, std::exception_ptr error) noexcept {
   try {
-    promise->set_exception(std::move(error));
+    promise.set_exception(std::move(error));
   } catch (const std::future_error&) {
   }
 }
 
-// Maps a response with a non-zero return code onto the call's promise.
-template <typename M, typename PromisePtr, typename Payload>
-void handle_error(const drim::com::log::Generic_logger* logger, const Service_info& info,
-                  std::uint8_t return_code, const PromisePtr& promise, const Payload& payload) {
-  fail(promise, map_error_response(logger, info, M::method_id, return_code,
-                                   &M::GetApplicationErrorExceptionPtr, payload));
-}
+// One call while it waits for its answer: its promise, the mark of its first
+// answer and the port's identity. Every copy of the call's response handler
+// shares it, and nothing else does.
+template <typename M>
+struct Pending_call {
+  explicit Pending_call(std::shared_ptr<const Port_identity> port_identity)
+      : identity(std::move(port_identity)) {}
 
-// The response handler of one call. It holds its own copies of the port's
-// identity and logger and of the call's promise, never the proxy or the port:
-// the answer may arrive after either is gone.
+  vesk::com::Promise<method_output_t<M>> promise;
+  std::atomic<bool> answered{false};
+  std::shared_ptr<const Port_identity> identity;
+};
+
+// The response handler of one call. It holds the call's promise and its own
+// share of the port's identity and logger, never the proxy or the port: the
+// answer may arrive after either is gone.
 //
 // The host answers each call once. A second answer only comes from a faulty
 // host: it is dropped before anything is decoded, logged or stored, so it
@@ -86,44 +101,42 @@ template <typename M>
 class Response_handler {
  public:
   using Output = method_output_t<M>;
-  using Promise_ptr = std::shared_ptr<vesk::com::Promise<Output>>;
 
-  Response_handler(const drim::com::log::Generic_logger* logger, Promise_ptr promise,
-                   Service_info info)
-      : logger_(logger),
-        promise_(std::move(promise)),
-        info_(std::move(info)),
-        answered_(std::make_shared<std::atomic<bool>>(false)) {}
+  explicit Response_handler(std::shared_ptr<Pending_call<M>> call) noexcept
+      : call_(std::move(call)) {}
 
   void operator()(std::uint8_t return_code, vesk::com::runtime::Serialized_payload payload) const {
-    if (answered_->exchange(true, std::memory_order_acq_rel)) {
+    if (call_->answered.exchange(true, std::memory_order_acq_rel)) {
       return;
     }
+    const Port_identity& identity = *call_->identity;
+    auto& promise = call_->promise;
     if (return_code != return_ok) {
-      handle_error<M>(logger_, info_, return_code, promise_, payload);
+      fail(promise, map_error_response(identity, M::method_id, return_code,
+                                       &M::GetApplicationErrorExceptionPtr, payload));
       return;
     }
     if constexpr (std::is_void_v<Output>) {
       // A method without result: the payload is not looked at.
-      log_good_response(logger_, info_, M::method_id);
-      promise_->set_value();
+      log_good_response(identity, M::method_id);
+      promise.set_value();
     } else {
       try {
-        auto result = someip::serialization::decode_result<Output>(copy_payload(payload));
-        logger_->target->trace(incidents::Method_call_response_rx{info_, M::method_id, return_ok},
-                               result);
-        promise_->set_value(std::move(result));
+        std::vector<std::uint8_t> copy;
+        auto result = someip::serialization::decode_result<Output>(payload_bytes(payload, copy));
+        drim::com::log::trace_when_enabled<incidents::Method_call_response_rx>(
+            *identity.logger->target, [&](const auto& trace) {
+              trace({identity.service_info, M::method_id, return_ok}, result);
+            });
+        promise.set_value(std::move(result));
       } catch (const std::exception& failure) {
-        fail(promise_, decoding_failure(logger_, info_, M::method_id, return_ok, failure.what()));
+        fail(promise, decoding_failure(identity, M::method_id, return_ok, failure.what()));
       }
     }
   }
 
  private:
-  const drim::com::log::Generic_logger* logger_;
-  Promise_ptr promise_;
-  Service_info info_;
-  std::shared_ptr<std::atomic<bool>> answered_;
+  std::shared_ptr<Pending_call<M>> call_;
 };
 
 }  // namespace drim::com::cpp_binding::proxy::detail

@@ -35,9 +35,11 @@ void Search_bookkeeping::start_search(const std::string& instance,
       on_found(owner, search, std::move(handles));
     };
     started = starter(std::move(handler), instance_id, ara::com::logger());
-    ara::com::logger().target->trace(
-        ara::com::log::incidents::Find_service_start{service, instance_id},
-        std::to_string(started->id));
+    const std::uint32_t search_id = started->id;
+    drim::com::log::trace_when_enabled<ara::com::log::incidents::Find_service_start>(
+        *ara::com::logger().target, [&](const auto& trace) {
+          trace({service, instance_id}, std::to_string(search_id));
+        });
     auto copy = std::make_unique<binding::Find_service_handle>(*started);
     std::unique_ptr<binding::Find_service_handle> previous;
     {
@@ -73,8 +75,10 @@ void Search_bookkeeping::stop_search_logged(
       }
       current = *find_service_handle;
     }
-    ara::com::logger().target->trace(ara::com::log::incidents::Find_service_stop{service},
-                                     std::to_string(current->id));
+    const std::uint32_t search_id = current->id;
+    drim::com::log::trace_when_enabled<ara::com::log::incidents::Find_service_stop>(
+        *ara::com::logger().target,
+        [&](const auto& trace) { trace({service}, std::to_string(search_id)); });
     current->strand->stop_and_wait();
   } catch (...) {
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,9 +41,17 @@ class DIAG_HOST_API Logger {
   // The host's own access to the state behind a logger.
   friend class diag::platform::Logger_control;
 
+  // One count of the IsLogEnabled queries, on a cache line of its own.
+  struct alignas(64) Query_count {
+    std::atomic<std::uint64_t> value{0};
+  };
+  // Each thread counts its queries in one of these, so that threads asking at
+  // the same time do not contend for one counter; the count is their sum.
+  static constexpr std::size_t query_stripes = 8;
+
   std::string context_id_;
-  std::atomic<std::uint8_t> threshold_;
-  mutable std::atomic<std::uint64_t> enabled_queries_{0};
+  alignas(64) std::atomic<std::uint8_t> threshold_;
+  mutable std::array<Query_count, query_stripes> enabled_queries_{};
 };
 
 // One message: built by operator<< and written when the stream is destroyed.

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
@@ -28,7 +31,11 @@ Logger::Logger(std::string context_id, LogLevel threshold)
 Logger::~Logger() = default;
 
 bool Logger::IsLogEnabled(LogLevel level) const noexcept {
-  enabled_queries_.fetch_add(1, std::memory_order_relaxed);
+  // Threads take the stripes in turn, the first one they ask from.
+  static std::atomic<std::size_t> next_stripe{0};
+  thread_local const std::size_t stripe =
+      next_stripe.fetch_add(1, std::memory_order_relaxed) % query_stripes;
+  enabled_queries_[stripe].value.fetch_add(1, std::memory_order_relaxed);
   const auto value = static_cast<std::uint8_t>(level);
   return value != 0 && value <= threshold_.load(std::memory_order_relaxed);
 }
@@ -74,11 +81,17 @@ ara::log::LogLevel Logger_control::threshold(const ara::log::Logger& logger) noe
 }
 
 std::uint64_t Logger_control::enabled_queries(const ara::log::Logger& logger) noexcept {
-  return logger.enabled_queries_.load(std::memory_order_relaxed);
+  std::uint64_t queries = 0;
+  for (const auto& count : logger.enabled_queries_) {
+    queries += count.value.load(std::memory_order_relaxed);
+  }
+  return queries;
 }
 
 void Logger_control::reset_enabled_queries(const ara::log::Logger& logger) noexcept {
-  logger.enabled_queries_.store(0, std::memory_order_relaxed);
+  for (auto& count : logger.enabled_queries_) {
+    count.value.store(0, std::memory_order_relaxed);
+  }
 }
 
 std::vector<Log_record> Log_sink::records() {

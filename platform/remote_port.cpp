@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -41,21 +42,69 @@ namespace {
 using drim::com::cpp_binding::proxy::Rport;
 using Call_promise = vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>;
 
-// A port's state as the host keeps it: the availability the library reads,
-// plus the interface description the port was built with.
-struct Port_record : drim::com::cpp_binding::proxy::Port_state {
-  explicit Port_record(std::uint32_t interface_description) : description(interface_description) {}
-  std::uint32_t description;
+// How many calls each port keeps for received_calls().
+constexpr std::size_t calls_kept_per_port = 4096;
+
+// What every call reads of the scripted service: its answers and failures.
+// Never changed in place: a control publishes a changed copy.
+struct Call_script {
+  Answer_mode mode{Answer_mode::inline_answer};
+  std::chrono::microseconds delay{0};
+  Answer default_answer;
+  std::map<std::uint16_t, Answer> method_answers;
+  std::optional<Answer> second_answer;
+  bool call_throws{false};
+
+  const Answer& answer_for(std::uint16_t method_id) const {
+    const auto found = method_answers.find(method_id);
+    return found != method_answers.end() ? found->second : default_answer;
+  }
 };
 
-// One call on its way to being answered: the host's promise of the call
-// future, the record it is satisfied with and the library's handler, and the
-// answer a faulty host gives after the first, if any.
-struct Open_call {
-  std::shared_ptr<Call_promise> promise;
-  std::shared_ptr<vesk::com::runtime::Method_call> call;
-  Rport::Response_handler handler;
-  std::optional<Answer> second_answer;
+// One received call as the log keeps it: its place among all calls received,
+// and the host's record of it (shared with the call future's value).
+struct Logged_call {
+  std::uint64_t sequence;
+  std::shared_ptr<const vesk::com::runtime::Method_call> call;
+};
+
+// The calls of one port and its copy of the script, under a lock of the port's
+// own: calls on different ports take no common lock. The log outlives the
+// port; the service drops it at the next reset once the port is gone.
+struct Port_calls {
+  std::mutex mutex;
+  std::uint64_t script_version{0};
+  std::shared_ptr<const Call_script> script;
+  // The last calls_kept_per_port calls, a ring once full; `next` is the oldest then.
+  std::vector<Logged_call> log;
+  std::size_t next{0};
+  // Whether the log holds a call; read without the mutex once the port is gone.
+  std::atomic<bool> holds_calls{false};
+
+  // Called with the mutex held.
+  void keep(Logged_call call) {
+    holds_calls.store(true, std::memory_order_release);
+    if (log.size() < calls_kept_per_port) {
+      log.push_back(std::move(call));
+      return;
+    }
+    log[next] = std::move(call);
+    next = (next + 1) % calls_kept_per_port;
+  }
+  void forget() {
+    log.clear();
+    next = 0;
+    holds_calls.store(false, std::memory_order_release);
+  }
+};
+
+// A port's state as the host keeps it: the availability the library reads,
+// the interface description the port was built with and its calls.
+struct Port_record : drim::com::cpp_binding::proxy::Port_state {
+  Port_record(std::uint32_t interface_description, std::shared_ptr<Port_calls> port_calls)
+      : description(interface_description), calls(std::move(port_calls)) {}
+  std::uint32_t description;
+  std::shared_ptr<Port_calls> calls;
 };
 
 vesk::com::runtime::Serialized_payload make_payload(const std::vector<std::uint8_t>& bytes) {
@@ -66,14 +115,33 @@ vesk::com::runtime::Serialized_payload make_payload(const std::vector<std::uint8
   return payload;
 }
 
+// An answer ready to hand to a handler: the return code and a payload in a
+// buffer of its own.
+struct Reply {
+  std::uint8_t return_code{0};
+  vesk::com::runtime::Serialized_payload payload;
+};
+
+Reply reply_of(const Answer& with) { return Reply{with.return_code, make_payload(with.payload)}; }
+
+// One call on its way to being answered: the host's promise of the call
+// future, the record it is satisfied with and the library's handler, and the
+// answer a faulty host gives after the first, if any.
+struct Open_call {
+  std::shared_ptr<Call_promise> promise;
+  std::shared_ptr<vesk::com::runtime::Method_call> call;
+  Rport::Response_handler handler;
+  std::optional<Reply> second_reply;
+};
+
 // Answers a call: the call future is made ready first, so that the handler
 // (and whatever it wakes) already sees the call completed; then the handler
-// gets the return code and a payload in a buffer of its own.
-void answer(Open_call& open, const Answer& with) {
+// gets the return code and the payload.
+void answer(Open_call& open, Reply first) {
   open.promise->set_value(open.call);
-  open.handler(with.return_code, make_payload(with.payload));
-  if (open.second_answer) {
-    open.handler(open.second_answer->return_code, make_payload(open.second_answer->payload));
+  open.handler(first.return_code, std::move(first.payload));
+  if (open.second_reply) {
+    open.handler(open.second_reply->return_code, std::move(open.second_reply->payload));
   }
 }
 
@@ -96,7 +164,7 @@ class Responder {
 
   // A call that arrives while stop() is joining the thread is dropped like
   // the answers stop() finds queued.
-  void push(Open_call open, Answer with, std::chrono::steady_clock::time_point due) {
+  void push(Open_call open, Reply with, std::chrono::steady_clock::time_point due) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!quit_) {
@@ -141,7 +209,7 @@ class Responder {
  private:
   struct Delivery {
     Open_call open;
-    Answer with;
+    Reply with;
     std::chrono::steady_clock::time_point due;
   };
 
@@ -165,7 +233,7 @@ class Responder {
       delivering_ = true;
       lock.unlock();
       try {
-        answer(delivery.open, delivery.with);
+        answer(delivery.open, std::move(delivery.with));
       } catch (...) {
         // A throwing handler has nobody to report to on this thread.
       }
@@ -190,26 +258,22 @@ class Responder {
 // The scripted service behind every port, with its settings and records.
 struct Service_state {
   std::mutex mutex;
-  Answer_mode mode{Answer_mode::inline_answer};
-  std::chrono::microseconds delay{0};
-  Answer default_answer;
-  std::map<std::uint16_t, Answer> method_answers;
-  std::optional<Answer> second_answer;
-  bool call_throws{false};
+  // The script calls read; every change publishes a new one and a new version.
+  std::shared_ptr<const Call_script> script = std::make_shared<const Call_script>();
+  std::atomic<std::uint64_t> script_version{1};
   bool port_construction_throws{false};
   std::uint8_t availability{drim::com::cpp_binding::proxy::Port_state::available};
   std::vector<std::weak_ptr<Port_record>> ports;
-  std::vector<Received_call> calls;
+  // The call logs of every port built since the last reset, and the place the
+  // next call takes among all calls.
+  std::vector<std::shared_ptr<Port_calls>> call_logs;
+  std::atomic<std::uint64_t> call_sequence{0};
   std::function<void(const Received_call&)> observer;
+  std::atomic<bool> observed{false};
   std::vector<Open_call> held;
   std::condition_variable held_changed;  // signalled when a call is held
   // Last member: destroyed (and joined) first, while the rest still exists.
   Responder responder;
-
-  Answer answer_for(std::uint16_t method_id) const {
-    const auto found = method_answers.find(method_id);
-    return found != method_answers.end() ? found->second : default_answer;
-  }
 };
 
 Service_state& service() {
@@ -241,9 +305,19 @@ drim::com::cpp_binding::Service_info port_info(const vesk::com::runtime::Service
 }
 
 std::shared_ptr<Port_record> register_port(std::uint32_t description) {
-  auto record = std::make_shared<Port_record>(description);
+  auto calls = std::make_shared<Port_calls>();
+  auto record = std::make_shared<Port_record>(description, calls);
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
+  // The logs of ports that are gone stay until the next reset, except empty ones.
+  state.call_logs.erase(
+      std::remove_if(state.call_logs.begin(), state.call_logs.end(),
+                     [](const std::shared_ptr<Port_calls>& logged) {
+                       return logged.use_count() == 1 &&
+                              !logged->holds_calls.load(std::memory_order_acquire);
+                     }),
+      state.call_logs.end());
+  state.call_logs.push_back(std::move(calls));
   record->availability.store(state.availability, std::memory_order_release);
   state.ports.erase(
       std::remove_if(state.ports.begin(), state.ports.end(),
@@ -260,6 +334,37 @@ void apply_availability(Service_state& state) {
       live->availability.store(state.availability, std::memory_order_release);
     }
   }
+}
+
+// Changes the script: `change` edits a copy, which calls read from then on.
+template <typename Change>
+void change_script(Change&& change) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  auto changed = std::make_shared<Call_script>(*state.script);
+  change(*changed);
+  state.script = std::move(changed);
+  state.script_version.fetch_add(1, std::memory_order_release);
+}
+
+// The port's copy of the script, taken again when a control changed it.
+// Called with the port's mutex held; takes the service's mutex only then.
+const Call_script& current_script(Service_state& state, Port_calls& calls) {
+  if (calls.script_version != state.script_version.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    calls.script = state.script;
+    calls.script_version = state.script_version.load(std::memory_order_relaxed);
+  }
+  return *calls.script;
+}
+
+// The call logs of every port built since the last reset. Port locks are never
+// taken while the service's mutex is held: a call takes the service's mutex
+// under its port's lock.
+std::vector<std::shared_ptr<Port_calls>> call_logs() {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.call_logs;
 }
 
 }  // namespace
@@ -286,11 +391,11 @@ Rport::~Rport() = default;
 Rport::Call_future Rport::call_method(std::uint16_t method_id,
                                       vesk::com::runtime::Serialized_payload request,
                                       Response_handler handler) {
-  using diag::platform::Answer;
   using diag::platform::Answer_mode;
   using diag::platform::Call_promise;
   using diag::platform::Open_call;
   using diag::platform::Received_call;
+  using diag::platform::Reply;
   if (!port_state) {
     throw std::logic_error("remote port without a port state");
   }
@@ -298,42 +403,53 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id,
   // Every port state is a Port_record: the constructor makes it with register_port.
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): a host layout, no vtable.
   const auto& record = static_cast<const diag::platform::Port_record&>(*port_state);
-  Received_call received{service_info.service_id.id, service_info.instance_id.id, method_id,
-                         diag::platform::request_bytes(request), record.description};
+  auto call = std::make_shared<vesk::com::runtime::Method_call>(
+      Received_call{service_info.service_id.id, service_info.instance_id.id, method_id,
+                    diag::platform::request_bytes(request), record.description});
   // The request is the library's; nothing of it is kept.
   request = vesk::com::runtime::Serialized_payload{};
 
-  std::function<void(const Received_call&)> observer;
   Answer_mode mode{};
   std::chrono::microseconds delay{};
-  Answer with;
-  std::optional<Answer> second_answer;
+  std::optional<Reply> first_reply;
+  std::optional<Reply> second_reply;
   {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.call_throws) {
+    diag::platform::Port_calls& calls = *record.calls;
+    std::lock_guard<std::mutex> lock(calls.mutex);
+    const diag::platform::Call_script& script = diag::platform::current_script(state, calls);
+    if (script.call_throws) {
       throw std::runtime_error("call_method failed");
     }
-    state.calls.push_back(received);
-    observer = state.observer;
-    mode = state.mode;
-    delay = state.delay;
-    with = state.answer_for(method_id);
-    second_answer = state.second_answer;
+    mode = script.mode;
+    delay = script.delay;
+    if (mode == Answer_mode::inline_answer || mode == Answer_mode::from_thread) {
+      first_reply = diag::platform::reply_of(script.answer_for(method_id));
+    }
+    if (script.second_answer) {
+      second_reply = diag::platform::reply_of(*script.second_answer);
+    }
+    calls.keep({state.call_sequence.fetch_add(1, std::memory_order_relaxed), call});
   }
-  if (observer) {
-    observer(received);
+  if (state.observed.load(std::memory_order_acquire)) {
+    std::function<void(const Received_call&)> observer;
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      observer = state.observer;
+    }
+    if (observer) {
+      observer(call->received());
+    }
   }
 
-  Open_call open{std::make_shared<Call_promise>(),
-                 std::make_shared<vesk::com::runtime::Method_call>(std::move(received)),
-                 std::move(handler), std::move(second_answer)};
+  Open_call open{std::make_shared<Call_promise>(), std::move(call), std::move(handler),
+                 std::move(second_reply)};
   Call_future future = open.promise->get_future();
   switch (mode) {
     case Answer_mode::inline_answer:
-      diag::platform::answer(open, with);
+      diag::platform::answer(open, std::move(*first_reply));
       break;
     case Answer_mode::from_thread:
-      state.responder.push(std::move(open), std::move(with),
+      state.responder.push(std::move(open), std::move(*first_reply),
                            std::chrono::steady_clock::now() + delay);
       break;
     case Answer_mode::never: {
@@ -355,39 +471,29 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id,
 namespace diag::platform {
 
 void set_answer_mode(Answer_mode mode) {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.mode = mode;
+  change_script([mode](Call_script& script) { script.mode = mode; });
 }
 
 void set_answer_delay(std::chrono::microseconds delay) {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.delay = delay;
+  change_script([delay](Call_script& script) { script.delay = delay; });
 }
 
 void set_answer(Answer answer) {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.default_answer = std::move(answer);
+  change_script([&answer](Call_script& script) { script.default_answer = std::move(answer); });
 }
 
 void set_method_answer(std::uint16_t method_id, Answer answer) {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.method_answers[method_id] = std::move(answer);
+  change_script([method_id, &answer](Call_script& script) {
+    script.method_answers[method_id] = std::move(answer);
+  });
 }
 
 void set_second_answer(std::optional<Answer> answer) {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.second_answer = std::move(answer);
+  change_script([&answer](Call_script& script) { script.second_answer = std::move(answer); });
 }
 
 void set_call_throws(bool throws) {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.call_throws = throws;
+  change_script([throws](Call_script& script) { script.call_throws = throws; });
 }
 
 void set_port_construction_throws(bool throws) {
@@ -404,15 +510,28 @@ void set_availability(std::uint8_t availability) {
 }
 
 std::vector<Received_call> received_calls() {
-  auto& state = service();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  return state.calls;
+  std::vector<Logged_call> logged;
+  for (const auto& calls : call_logs()) {
+    std::lock_guard<std::mutex> lock(calls->mutex);
+    logged.insert(logged.end(), calls->log.begin(), calls->log.end());
+  }
+  std::sort(logged.begin(), logged.end(), [](const Logged_call& left, const Logged_call& right) {
+    return left.sequence < right.sequence;
+  });
+  std::vector<Received_call> received;
+  received.reserve(logged.size());
+  for (const auto& entry : logged) {
+    received.push_back(entry.call->received());
+  }
+  return received;
 }
 
 void set_call_observer(std::function<void(const Received_call&)> observer) {
   auto& state = service();
+  std::function<void(const Received_call&)> replaced;
   std::lock_guard<std::mutex> lock(state.mutex);
-  state.observer = std::move(observer);
+  state.observed.store(static_cast<bool>(observer), std::memory_order_release);
+  replaced = std::exchange(state.observer, std::move(observer));
 }
 
 std::size_t answer_held_calls(const Answer& with) {
@@ -427,7 +546,7 @@ std::size_t answer_held_calls(const Answer& with) {
   std::exception_ptr failure;
   for (auto& open : held) {
     try {
-      answer(open, with);
+      answer(open, reply_of(with));
     } catch (...) {
       if (!failure) {
         failure = std::current_exception();
@@ -484,21 +603,29 @@ void reset_service() {
   auto& state = service();
   state.responder.stop();
   drop_held_calls();
+  std::vector<std::shared_ptr<Port_calls>> logs;
   std::unique_lock<std::mutex> lock(state.mutex);
-  state.mode = Answer_mode::inline_answer;
-  state.delay = std::chrono::microseconds{0};
-  state.default_answer = Answer{};
-  state.method_answers.clear();
-  state.second_answer.reset();
-  state.call_throws = false;
+  state.script = std::make_shared<const Call_script>();
+  state.script_version.fetch_add(1, std::memory_order_release);
   state.port_construction_throws = false;
   state.availability = drim::com::cpp_binding::proxy::Port_state::available;
   apply_availability(state);
-  state.calls.clear();
+  // The logs of ports that are gone go; those of live ports are emptied below.
+  state.call_logs.erase(std::remove_if(state.call_logs.begin(), state.call_logs.end(),
+                                       [](const std::shared_ptr<Port_calls>& calls) {
+                                         return calls.use_count() == 1;
+                                       }),
+                        state.call_logs.end());
+  logs = state.call_logs;
   // The old observer's captures go after the lock is released.
+  state.observed.store(false, std::memory_order_release);
   std::function<void(const Received_call&)> observer = std::move(state.observer);
   state.observer = nullptr;
   lock.unlock();
+  for (const auto& calls : logs) {
+    std::lock_guard<std::mutex> port_lock(calls->mutex);
+    calls->forget();
+  }
 }
 
 }  // namespace detail

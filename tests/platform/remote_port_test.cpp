@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "diag_platform/loggers.hpp"
@@ -268,6 +270,98 @@ TEST_F(Remote_port_test, ResetDropsAnswersTheResponderHasNotDeliveredYet) {
   port.call_method(1, serialized_payload({}), call.handler());
   with_watchdog("reset with a queued answer", [] { dp::reset_runtime(); });
   EXPECT_TRUE(breaks_with_broken_promise(call.future));
+}
+
+// Every port keeps its own log; received_calls() puts the calls of all ports,
+// live and gone, back in the order received, and a reset empties them all.
+TEST_F(Remote_port_test, TheCallsOfSeveralPortsComeBackInTheOrderReceivedAlsoOnceAPortIsGone) {
+  auto first = std::make_unique<Rport>(handle, two_methods);
+  Rport second(dp::make_service_handle("svc::B", "other"), two_methods);
+  Response response;
+  first->call_method(1, serialized_payload({0x01}), response.handler());
+  second.call_method(0, serialized_payload({0x02}), response.handler());
+  first->call_method(0, serialized_payload({0x03}), response.handler());
+  first.reset();
+  second.call_method(1, serialized_payload({0x04}), response.handler());
+
+  const auto calls = dp::received_calls();
+  ASSERT_EQ(calls.size(), 4u);
+  const std::vector<std::pair<std::string, std::uint8_t>> expected{
+      {"svc::A", 0x01}, {"svc::B", 0x02}, {"svc::A", 0x03}, {"svc::B", 0x04}};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(calls[k].service, expected[k].first) << k;
+    EXPECT_EQ(calls[k].payload, std::vector<std::uint8_t>{expected[k].second}) << k;
+  }
+
+  dp::reset_runtime();
+  EXPECT_TRUE(dp::received_calls().empty());
+  second.call_method(1, serialized_payload({0x05}), response.handler());
+  ASSERT_EQ(dp::received_calls().size(), 1u);
+  EXPECT_EQ(dp::received_calls()[0].payload, std::vector<std::uint8_t>{0x05});
+}
+
+// The log is bounded: a port keeps its last 4096 calls, oldest first.
+TEST_F(Remote_port_test, APortKeepsItsLast4096Calls) {
+  Rport port(handle, two_methods);
+  Response response;
+  constexpr std::size_t kept = 4096;
+  constexpr std::size_t sent = kept + 10;
+  for (std::size_t k = 0; k < sent; ++k) {
+    port.call_method(static_cast<std::uint16_t>(k), serialized_payload({}), response.handler());
+  }
+  const auto calls = dp::received_calls();
+  ASSERT_EQ(calls.size(), kept);
+  EXPECT_EQ(calls.front().method_id, sent - kept);
+  EXPECT_EQ(calls.back().method_id, sent - 1);
+}
+
+// Calls on different ports from different threads, while the script changes:
+// every call is logged once, each thread's calls in its order, and each is
+// answered with one of the scripted answers.
+TEST_F(Remote_port_test, ConcurrentCallsOnSeveralPortsAreAllLoggedAndAnswered) {
+  constexpr std::size_t threads = 4;
+  constexpr std::size_t calls_per_thread = 200;
+  with_watchdog("concurrent calls on several ports", [&] {
+    std::vector<std::unique_ptr<Rport>> ports;
+    for (std::size_t t = 0; t < threads; ++t) {
+      ports.push_back(std::make_unique<Rport>(
+          dp::make_service_handle("svc::" + std::to_string(t), "1"), two_methods));
+    }
+    std::vector<std::thread> callers;
+    std::vector<int> wrong_answers(threads, 0);
+    callers.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) {
+      callers.emplace_back([&, t] {
+        for (std::size_t k = 0; k < calls_per_thread; ++k) {
+          Response response;
+          ports[t]->call_method(static_cast<std::uint16_t>(k), serialized_payload({}),
+                                response.handler());
+          if (response.calls != 1 || (response.code != 0 && response.code != 0x42)) {
+            ++wrong_answers[t];
+          }
+        }
+      });
+    }
+    for (int k = 0; k < 50; ++k) {
+      dp::set_answer({static_cast<std::uint8_t>(k % 2 == 0 ? 0x42 : 0), {}});
+    }
+    for (auto& caller : callers) {
+      caller.join();
+    }
+    for (std::size_t t = 0; t < threads; ++t) {
+      EXPECT_EQ(wrong_answers[t], 0) << t;
+    }
+  });
+
+  const auto calls = dp::received_calls();
+  ASSERT_EQ(calls.size(), threads * calls_per_thread);
+  std::vector<std::size_t> next(threads, 0);
+  for (const auto& call : calls) {
+    const auto t = static_cast<std::size_t>(std::stoul(call.service.substr(5)));
+    ASSERT_LT(t, threads);
+    EXPECT_EQ(call.method_id, next[t]) << call.service;
+    ++next[t];
+  }
 }
 
 TEST_F(Remote_port_test, SharedPayloadsAreEmptyAndNotShared) {

@@ -99,6 +99,9 @@ DIAG_HOST_API void set_call_throws(bool throws);
 DIAG_HOST_API void set_port_construction_throws(bool throws);
 // Availability of every port, existing and new (default 2: available).
 DIAG_HOST_API void set_availability(std::uint8_t availability);
+// The calls received since the last reset, in the order received. Each port
+// keeps its own log under a lock of its own, so calls on different ports never
+// wait for each other, and keeps only its last 4096 calls, also once it is gone.
 DIAG_HOST_API std::vector<Received_call> received_calls();
 // Called for every received call, on the calling thread, before it is answered.
 DIAG_HOST_API void set_call_observer(std::function<void(const Received_call&)> observer);

@@ -19,9 +19,12 @@
 #include "host_interface/host_runtime.hpp"
 #include "log_fixture.hpp"
 #include "tests/support/log_records.hpp"
+#include "tests/support/recording_target.hpp"
 #include "tests/support/watchdog.hpp"
 
 namespace {
+
+using diag::test::Recording_target;
 
 using namespace drim::com::cpp_binding::log::incidents;
 using ara::com::log::incidents::Find_service_start;
@@ -199,28 +202,6 @@ TEST_F(Log_target, MessageThatCannotBeBuiltIsDroppedSilently) {
   EXPECT_EQ(Log_sink::records().size(), 1u);
 }
 
-// A log target of the host's own making, recording what the library asks it
-// and hands it.
-class Recording_target final : public drim::com::log::target::Dlt {
- public:
-  explicit Recording_target(LogLevel threshold)
-      : Dlt(diag::platform::port_platform_logger()), threshold_(threshold) {}
-
-  bool is_log_enabled(LogLevel level) const override {
-    asked.push_back(level);
-    return level <= threshold_;
-  }
-  void trace_impl(const std::string& text, LogLevel level) const override {
-    written.emplace_back(text, level);
-  }
-
-  mutable std::vector<LogLevel> asked;
-  mutable std::vector<std::pair<std::string, LogLevel>> written;
-
- private:
-  LogLevel threshold_;
-};
-
 // Another target is asked and written through its own operations: info records
 // arrive at info, and a message that cannot be built arrives as an empty text,
 // which the target is left to drop.
@@ -249,6 +230,38 @@ TEST_F(Log_target, AnotherTargetReceivesEveryTextThroughItsOwnOperations) {
   quiet.trace(Method_call_request_cancelled{port_info(), 1});
   EXPECT_EQ(quiet.asked, std::vector<LogLevel>{LogLevel::kInfo});
   EXPECT_TRUE(quiet.written.empty());
+}
+
+// The emitter that builds its incident only once the level is known on: one
+// test either way; below the level nothing is built, at it the same text as
+// Dlt::trace writes; what the building throws reaches the emitter.
+TEST_F(Log_target, TraceWhenEnabledBuildsOnlyAtTheLevelAndWritesWhatTraceWrites) {
+  using drim::com::log::trace_when_enabled;
+  const Recording_target quiet(LogLevel::kInfo);
+  int built = 0;
+  trace_when_enabled<Method_call_request_tx>(quiet, [&](const auto& trace) {
+    ++built;
+    trace({port_info(), 1}, Meta{{"k", "v"}});
+  });
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(quiet.asked, std::vector<LogLevel>{LogLevel::kDebug});
+  EXPECT_TRUE(quiet.written.empty());
+
+  const Recording_target open(LogLevel::kDebug);
+  trace_when_enabled<Method_call_request_tx>(open, [&](const auto& trace) {
+    ++built;
+    trace({port_info(), 1}, Meta{{"k", "v"}});
+  });
+  open.trace(Method_call_request_tx{port_info(), 1}, Meta{{"k", "v"}});
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(open.asked, (std::vector<LogLevel>{LogLevel::kDebug, LogLevel::kDebug}));
+  ASSERT_EQ(open.written.size(), 2u);
+  EXPECT_EQ(open.written[0], open.written[1]);
+
+  EXPECT_THROW(trace_when_enabled<Method_call_request_cancelled>(
+                   open, [](const auto&) { throw std::bad_alloc(); }),
+               std::bad_alloc);
+  EXPECT_EQ(open.written.size(), 2u);
 }
 
 TEST_F(Log_target, ConcurrentIncidentsAreEachWrittenWhole) {

@@ -5,13 +5,18 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "binding/errors.hpp"
 #include "call_fixture.hpp"
+#include "tests/support/payloads.hpp"
+#include "tests/support/recording_target.hpp"
 #include "tests/support/watchdog.hpp"
 
 namespace {
+
+using diag::test::Recording_target;
 
 using namespace call_test;
 using ara::log::LogLevel;
@@ -232,6 +237,29 @@ TEST_F(Method_call, DroppingTheFutureOfAnAnsweredCallLogsNoCancellation) {
     diag::platform::wait_for_responder();
   }
   EXPECT_TRUE(logged_with_id("Method_call_request_cancelled").empty());
+}
+
+// With debug off a call's debug incidents cost one question each and nothing
+// more; the cancellation of an abandoned call, at info, is still written.
+TEST_F(Method_call, BelowTheirLevelTheCallIncidentsAreOnlyAskedAbout) {
+  Recording_target target(LogLevel::kInfo);
+  drim::com::log::Generic_logger logger(&target);
+  Handler_keeping_port port;
+  port.logger = &logger;
+  const ara::com::internal::proxy::Method<Service::Read> read(&port);
+
+  auto answered = read(Meta{{"k", "v"}});
+  port.answer(0, diag::test::serialized_payload({0x07}));
+  EXPECT_EQ(outcome_of(answered), "value 7");
+  EXPECT_EQ(target.asked, (std::vector<LogLevel>{LogLevel::kDebug, LogLevel::kDebug}));
+  EXPECT_TRUE(target.written.empty());
+
+  { auto abandoned = read(Meta{}); }
+  EXPECT_EQ(target.asked, (std::vector<LogLevel>{LogLevel::kDebug, LogLevel::kDebug,
+                                                 LogLevel::kDebug, LogLevel::kInfo}));
+  ASSERT_EQ(target.written.size(), 1u);
+  EXPECT_EQ(target.written[0].second, LogLevel::kInfo);
+  EXPECT_NE(target.written[0].first.find("Method_call_request_cancelled"), std::string::npos);
 }
 
 TEST_F(Method_call, HandlerDroppedUnusedBreaksThePromise) {
