@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -194,6 +195,7 @@ struct Service_state {
   std::chrono::microseconds delay{0};
   Answer default_answer;
   std::map<std::uint16_t, Answer> method_answers;
+  std::map<std::pair<std::string, std::uint16_t>, Answer> service_answers;
   std::optional<Answer> second_answer;
   bool call_throws{false};
   bool port_construction_throws{false};
@@ -206,7 +208,11 @@ struct Service_state {
   // Last member: destroyed (and joined) first, while the rest still exists.
   Responder responder;
 
-  Answer answer_for(std::uint16_t method_id) const {
+  Answer answer_for(const std::string& service_name, std::uint16_t method_id) const {
+    const auto own = service_answers.find({service_name, method_id});
+    if (own != service_answers.end()) {
+      return own->second;
+    }
     const auto found = method_answers.find(method_id);
     return found != method_answers.end() ? found->second : default_answer;
   }
@@ -317,7 +323,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id,
     observer = state.observer;
     mode = state.mode;
     delay = state.delay;
-    with = state.answer_for(method_id);
+    with = state.answer_for(received.service, method_id);
     second_answer = state.second_answer;
   }
   if (observer) {
@@ -376,6 +382,17 @@ void set_method_answer(std::uint16_t method_id, Answer answer) {
   auto& state = service();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.method_answers[method_id] = std::move(answer);
+}
+
+void set_service_answer(const std::string& service_name, std::uint16_t method_id,
+                        std::optional<Answer> answer) {
+  auto& state = service();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (answer) {
+    state.service_answers[{service_name, method_id}] = std::move(*answer);
+  } else {
+    state.service_answers.erase({service_name, method_id});
+  }
 }
 
 void set_second_answer(std::optional<Answer> answer) {
@@ -489,6 +506,7 @@ void reset_service() {
   state.delay = std::chrono::microseconds{0};
   state.default_answer = Answer{};
   state.method_answers.clear();
+  state.service_answers.clear();
   state.second_answer.reset();
   state.call_throws = false;
   state.port_construction_throws = false;
