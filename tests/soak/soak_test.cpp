@@ -471,9 +471,7 @@ class Soak {
         std::unique_lock<std::mutex> lock(slot.control, std::try_to_lock);
         if (lock.owns_lock()) {
           slot.instance = chance(rng, 0.8) ? "1" : "2";
-          Operation_watchdog::Watch watch(watchdog_, lifecycle_slot, "start_find_service");
-          slot.extension().start_find_service(slot.instance);
-          ++tally.events["start_find_service"];
+          start_find_service(slot, rng, tally);
         }
       } else if (action < 7) {
         std::unique_lock<std::mutex> lock(slot.control, std::try_to_lock);
@@ -494,13 +492,28 @@ class Soak {
           slot.destroy();
           slot.construct();
           if (chance(rng, 0.8)) {
-            slot.extension().start_find_service(slot.instance);
+            start_find_service(slot, rng, tally);
           }
           ++tally.events["destroy and construct"];
         }
       }
       std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
     }
+  }
+
+  // Now and then the host reports the service from inside find_service. Only
+  // this thread starts searches, and the finder's script is left for the next
+  // search when find_service throws: so it is set only while it does not.
+  void start_find_service(Slot& slot, Rng& rng, Tally& tally) {
+    std::lock_guard<std::mutex> lock(find_script_mutex_);
+    if (!find_throws_ && chance(rng, 0.2)) {
+      const std::string& name = slot.service.facts.interface_name();
+      platform::report_during_next_find({platform::make_service_handle(name, slot.instance)});
+      ++tally.events["finder report during next find"];
+    }
+    Operation_watchdog::Watch watch(watchdog_, lifecycle_slot, "start_find_service");
+    slot.extension().start_find_service(slot.instance);
+    ++tally.events["start_find_service"];
   }
 
   // ---- Finder thread ---------------------------------------------------------
@@ -518,13 +531,9 @@ class Soak {
       } else if (list < 6) {
         handles = {platform::make_service_handle(name, instance),
                    platform::make_service_handle(name, "other")};
-      } else if (list < 8) {
+      } else if (list < 9) {
         ++tally.events["finder silent"];
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 1000));
-        continue;
-      } else if (list == 9) {
-        platform::report_during_next_find({platform::make_service_handle(name, instance)});
-        ++tally.events["finder report during next find"];
         continue;
       }
       std::size_t reached = 0;
@@ -542,7 +551,11 @@ class Soak {
   // ---- Chaos thread ----------------------------------------------------------
 
   platform::Answer scripted_answer(Slot& slot, Rng& rng, Tally& tally) {
-    switch (rng() % 9) {
+    switch (rng() % 11) {
+      case 9:
+      case 10:
+        ++tally.events["script application error"];
+        return {application_error, application_payload(rng, 3)};
       case 0:
       case 1:
       case 2:
@@ -598,9 +611,9 @@ class Soak {
     Rng rng = rng_for(chaos_slot);
     bool call_throws = false;
     bool port_throws = false;
-    bool find_throws = false;
     bool overrun = false;
     bool second = false;
+    bool unavailable = false;
     while (!others_done.load(std::memory_order_acquire)) {
       Operation_watchdog::Watch watch(watchdog_, chaos_slot, "chaos");
       switch (rng() % 12) {
@@ -635,23 +648,24 @@ class Soak {
           platform::set_port_construction_throws(port_throws);
           tally.events["chaos port construction throws"] += port_throws ? 1 : 0;
           break;
-        case 7: {
-          const bool unavailable = chance(rng, 0.2);
+        case 7:
+          unavailable = !unavailable && chance(rng, 0.3);
           platform::set_availability(unavailable ? static_cast<std::uint8_t>(rng() % 2) : 2);
           tally.events["chaos ports unavailable"] += unavailable ? 1 : 0;
           break;
-        }
         case 8:
           overrun = !overrun;
           platform::force_deadline_overrun(overrun ? std::optional<std::uint64_t>(600)
                                                    : std::nullopt);
           tally.events["chaos forced overrun"] += overrun ? 1 : 0;
           break;
-        case 9:
-          find_throws = !find_throws && chance(rng, 0.3);
-          platform::set_find_throws(find_throws);
-          tally.events["chaos find throws"] += find_throws ? 1 : 0;
+        case 9: {
+          std::lock_guard<std::mutex> lock(find_script_mutex_);
+          find_throws_ = !find_throws_ && chance(rng, 0.3);
+          platform::set_find_throws(find_throws_);
+          tally.events["chaos find throws"] += find_throws_ ? 1 : 0;
           break;
+        }
         case 10:
           second = !second && chance(rng, 0.2);
           platform::set_second_answer(second ? std::optional<platform::Answer>(held_answer(rng))
@@ -669,7 +683,11 @@ class Soak {
     }
     platform::set_call_throws(false);
     platform::set_port_construction_throws(false);
-    platform::set_find_throws(false);
+    {
+      std::lock_guard<std::mutex> lock(find_script_mutex_);
+      find_throws_ = false;
+      platform::set_find_throws(false);
+    }
     platform::set_answer_mode(platform::Answer_mode::inline_answer);
     release_held_calls(rng, tally);
   }
@@ -727,6 +745,8 @@ class Soak {
   std::vector<std::unique_ptr<Slot>> slots_;
   Operation_watchdog watchdog_;
   Tally total_;
+  std::mutex find_script_mutex_;
+  bool find_throws_{false};  // guarded by find_script_mutex_
   std::size_t left_ports_{0};
   std::size_t left_subscriptions_{0};
   std::size_t left_held_{0};
