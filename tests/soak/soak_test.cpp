@@ -526,9 +526,9 @@ class Soak {
       const std::string instance = chance(rng, 0.9) ? "1" : "2";
       std::vector<vesk::com::runtime::Service_handle> handles;
       const auto list = rng() % 10;
-      if (list < 4) {
+      if (list < 5) {
         handles = {platform::make_service_handle(name, instance)};
-      } else if (list < 6) {
+      } else if (list < 7) {
         handles = {platform::make_service_handle(name, instance),
                    platform::make_service_handle(name, "other")};
       } else if (list < 9) {
@@ -541,8 +541,8 @@ class Soak {
         Operation_watchdog::Watch watch(watchdog_, finder_slot, "report_found");
         reached = platform::report_found(name, std::move(handles));
       }
-      ++tally.events[list < 4   ? "finder one handle"
-                     : list < 6 ? "finder two handles"
+      ++tally.events[list < 5   ? "finder one handle"
+                     : list < 7 ? "finder two handles"
                                 : "finder empty list"];
       tally.events["finder callbacks reached"] += reached;
     }
@@ -551,7 +551,11 @@ class Soak {
   // ---- Chaos thread ----------------------------------------------------------
 
   platform::Answer scripted_answer(Slot& slot, Rng& rng, Tally& tally) {
-    switch (rng() % 11) {
+    switch (rng() % 13) {
+      case 11:
+      case 12:
+        ++tally.events["script good"];
+        return {0, slot.service.good_answer};
       case 9:
       case 10:
         ++tally.events["script application error"];
