@@ -23,9 +23,9 @@
 #include "diag_platform/runtime_control.hpp"
 #include "host/hex.hpp"
 #include "host_interface/ara_log.hpp"
+#include "tests/end_to_end/loaded_extension.hpp"
 #include "tests/services/served_routine_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
-#include "tests/support/loaded_plugin.hpp"
 #include "tests/support/watchdog.hpp"
 
 // Every served extension at once, loaded through dlopen as the host loads it,
@@ -64,16 +64,8 @@ std::uint64_t environment_number(const char* name, std::uint64_t otherwise) {
   return std::strtoull(text, nullptr, 10);
 }
 
-diag::test::Loaded_plugin& plugin() {
-  static diag::test::Loaded_plugin loaded;
-  return loaded;
-}
+using e2e::plugin;
 
-struct Did_deleter {
-  void operator()(ext::Extension_data_identifier* extension) const {
-    plugin().destroy_extension_did(extension);
-  }
-};
 struct Rid_deleter {
   void operator()(ext::Extension_routine_control* extension) const {
     plugin().destroy_extension_rid(extension);
@@ -147,7 +139,7 @@ struct Slot {
   // Set before the service is scripted to answer garbage with return code 0,
   // which may decode into some record other than the good one.
   std::atomic<bool> garbage_answered{false};
-  std::unique_ptr<ext::Extension_data_identifier, Did_deleter> did;
+  e2e::Did_extension did;
   std::unique_ptr<ext::Extension_routine_control, Rid_deleter> rid;
   std::string instance{"1"};
 
@@ -518,9 +510,18 @@ class Soak {
 
   // ---- Finder thread ---------------------------------------------------------
 
+  // The pool keeps up with the finder: with a long queue of found lists, a
+  // stop_find_service would wait for all of them before it returns.
+  static constexpr std::size_t most_queued_lists = 16;
+
   void finder_thread(Clock::time_point end, Tally& tally) {
     Rng rng = rng_for(finder_slot);
     while (Clock::now() < end) {
+      if (platform::queued_pool_tasks() > most_queued_lists) {
+        ++tally.events["finder waits for the pool"];
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
       const Slot& slot = random_slot(rng);
       const std::string& name = slot.service.facts.interface_name();
       const std::string instance = chance(rng, 0.9) ? "1" : "2";
