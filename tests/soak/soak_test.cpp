@@ -57,7 +57,8 @@ constexpr std::uint8_t invalid_format = 0x13;
 constexpr std::uint8_t application_error = 2;
 
 std::uint64_t environment_number(const char* name, std::uint64_t otherwise) {
-  const char* text = std::getenv(name);
+  // Read on the test's thread before any other thread starts.
+  const char* text = std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
   if (text == nullptr || *text == '\0') {
     return otherwise;
   }
