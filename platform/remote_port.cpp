@@ -52,10 +52,18 @@ struct Call_script {
   std::chrono::microseconds delay{0};
   Answer default_answer;
   std::map<std::uint16_t, Answer> method_answers;
+  // Answers of one method of one service, ahead of the method's own.
+  std::map<std::pair<std::string, std::uint16_t>, Answer> service_answers;
   std::optional<Answer> second_answer;
   bool call_throws{false};
 
-  const Answer& answer_for(std::uint16_t method_id) const {
+  const Answer& answer_for(const std::string& service_name, std::uint16_t method_id) const {
+    if (!service_answers.empty()) {
+      const auto own = service_answers.find({service_name, method_id});
+      if (own != service_answers.end()) {
+        return own->second;
+      }
+    }
     const auto found = method_answers.find(method_id);
     return found != method_answers.end() ? found->second : default_answer;
   }
@@ -423,7 +431,8 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id,
     mode = script.mode;
     delay = script.delay;
     if (mode == Answer_mode::inline_answer || mode == Answer_mode::from_thread) {
-      first_reply = diag::platform::reply_of(script.answer_for(method_id));
+      first_reply =
+          diag::platform::reply_of(script.answer_for(call->received().service, method_id));
     }
     if (script.second_answer) {
       second_reply = diag::platform::reply_of(*script.second_answer);
@@ -485,6 +494,17 @@ void set_answer(Answer answer) {
 void set_method_answer(std::uint16_t method_id, Answer answer) {
   change_script([method_id, &answer](Call_script& script) {
     script.method_answers[method_id] = std::move(answer);
+  });
+}
+
+void set_service_answer(const std::string& service_name, std::uint16_t method_id,
+                        std::optional<Answer> answer) {
+  change_script([&service_name, method_id, &answer](Call_script& script) {
+    if (answer) {
+      script.service_answers[{service_name, method_id}] = std::move(*answer);
+    } else {
+      script.service_answers.erase({service_name, method_id});
+    }
   });
 }
 

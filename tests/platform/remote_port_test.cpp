@@ -173,6 +173,30 @@ TEST_F(Remote_port_test, AnInlineAnswerIsDeliveredInsideCallMethodInAFreshBuffer
   EXPECT_TRUE(cancel.payload_spans_its_buffer);
 }
 
+// A service's own answer goes ahead of the method's and the default one, for
+// that service only, until it is taken back; reset forgets it.
+TEST_F(Remote_port_test, AServiceAnswerIsGivenOnlyOnThatServicesPortsUntilTakenBack) {
+  Rport own(handle, two_methods);
+  Rport other(dp::make_service_handle("svc::B", "inst"), two_methods);
+  dp::set_answer({5, {}});
+  dp::set_method_answer(1, {0, {7}});
+  dp::set_service_answer("svc::A", 1, dp::Answer{2, {0x31}});
+  const auto answer_of = [](Rport& port, std::uint16_t method) {
+    Response response;
+    port.call_method(method, serialized_payload({}), response.handler());
+    return std::make_pair(response.code, response.bytes);
+  };
+  using Seen = std::pair<std::uint8_t, std::vector<std::uint8_t>>;
+  EXPECT_EQ(answer_of(own, 1), (Seen{2, {0x31}}));
+  EXPECT_EQ(answer_of(own, 0), (Seen{5, {}})) << "another method of the service";
+  EXPECT_EQ(answer_of(other, 1), (Seen{0, {7}})) << "another service";
+  dp::set_service_answer("svc::A", 1, std::nullopt);
+  EXPECT_EQ(answer_of(own, 1), (Seen{0, {7}}));
+  dp::set_service_answer("svc::A", 0, dp::Answer{3, {}});
+  dp::reset_runtime();
+  EXPECT_EQ(answer_of(own, 0), (Seen{0, {}}));
+}
+
 // The handler waits until the test holds the call future, then looks at it:
 // the host has made it ready before calling the handler.
 TEST_F(Remote_port_test, AnAnswerFromTheResponderMakesTheCallFutureReadyBeforeTheHandlerRuns) {

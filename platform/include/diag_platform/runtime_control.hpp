@@ -89,6 +89,10 @@ DIAG_HOST_API void set_answer_delay(std::chrono::microseconds delay);
 // The answer for every method without an answer of its own (default: 0, empty).
 DIAG_HOST_API void set_answer(Answer answer);
 DIAG_HOST_API void set_method_answer(std::uint16_t method_id, Answer answer);
+// The answer for one method of one service (its full interface name), ahead of
+// the two above; nullopt takes it back.
+DIAG_HOST_API void set_service_answer(const std::string& service_name, std::uint16_t method_id,
+                                      std::optional<Answer> answer);
 // While set, every call made afterwards is answered twice, as a faulty host
 // would: right after its first answer, on the same thread, the same handler is
 // called again with this answer.
