@@ -71,11 +71,16 @@ void set_positioned(nlohmann::json& object, std::uint64_t position, std::string_
   set(object, key.data(), key.size(), std::move(value));
 }
 
-// The reused output of the dumps of one thread: the library's serializer
-// writes into a buffer that keeps its size from one message to the next, so
-// a dump allocates nothing once the buffer has grown to the message size.
+// The output of one dump: the library's serializer writes straight into the
+// caller's text, which grows in large steps and is cut to the written size at
+// the end, so a message of up to the first size allocates its text once.
 class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char> {
  public:
+  explicit Dump_buffer(std::string& text) noexcept : text_(text) { text_.clear(); }
+  Dump_buffer(const Dump_buffer&) = delete;
+  Dump_buffer& operator=(const Dump_buffer&) = delete;
+  ~Dump_buffer() override = default;
+
   void write_character(char c) override {
     if (size_ == text_.size()) {
       grow(1);
@@ -107,26 +112,17 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
     size_ += length;
   }
 
-  void clear() noexcept { size_ = 0; }
-
-  void copy_to(std::string& text) const { text.assign(text_.data(), size_); }
-
-  // A buffer grown far above the usual message size is not kept.
-  void trim() noexcept {
-    if (text_.size() > kept_size) {
-      std::string().swap(text_);
-    }
-  }
+  // The text is what was written, nothing more.
+  void finish() { text_.resize(size_); }
 
  private:
   static constexpr std::size_t first_size = 4 * 1024;
-  static constexpr std::size_t kept_size = 64 * 1024;
 
   void grow(std::size_t length) {
     text_.resize(std::max({text_.size() * 2, size_ + length, first_size}));
   }
 
-  std::string text_;  // the written text is its first size_ characters
+  std::string& text_;  // the written text is its first size_ characters
   std::size_t size_{0};
 };
 
@@ -209,29 +205,7 @@ void release_at(nlohmann::json& j, int depth) noexcept {
 
 }  // namespace
 
-namespace {
-
-// The gathered members of the result being built on this thread; a builder
-// takes the list over and hands it back, so gathering allocates nothing once
-// the list has reached the size of the results. A second builder alive at the
-// same time finds it taken and starts a list of its own.
-std::vector<members::Leaf_view>& spare_leaves() noexcept {
-  thread_local std::vector<members::Leaf_view> spare;
-  return spare;
-}
-
-}  // namespace
-
-Result_builder::Result_builder() noexcept : leaves_(std::move(spare_leaves())) { leaves_.clear(); }
-
-Result_builder::~Result_builder() {
-  // A list grown far above the usual result size is not kept.
-  constexpr std::size_t kept_leaves = 1024;
-  auto& spare = spare_leaves();
-  if (leaves_.capacity() > spare.capacity() && leaves_.capacity() <= kept_leaves) {
-    spare = std::move(leaves_);
-  }
-}
+Result_builder::Result_builder(std::size_t leaves) { leaves_.reserve(leaves); }
 
 void Result_builder::put(const members::Leaf_view& leaf) { leaves_.push_back(leaf); }
 
@@ -260,18 +234,21 @@ nlohmann::json Result_builder::take() const {
 void release(nlohmann::json& j) noexcept { release_at(j, 0); }
 
 void get_json_dump(const nlohmann::json& j, std::string& text) {
-  thread_local const std::shared_ptr<Dump_buffer> buffer = std::make_shared<Dump_buffer>();
-  buffer->clear();
   try {
-    nlohmann::detail::serializer<nlohmann::json> writer(buffer, ' ',
+    Dump_buffer buffer(text);
+    // The serializer takes its output as a shared pointer; this one owns
+    // nothing, the buffer lives on this stack for the length of the dump.
+    const nlohmann::detail::output_adapter_t<char> output(
+        std::shared_ptr<void>(),
+        static_cast<nlohmann::detail::output_adapter_protocol<char>*>(&buffer));
+    nlohmann::detail::serializer<nlohmann::json> writer(output, ' ',
                                                         nlohmann::json::error_handler_t::strict);
     writer.dump(j, false, false, 0);
-    buffer->copy_to(text);
+    buffer.finish();
   } catch (const std::exception& error) {
     const char* what = error.what();
     text.assign(what != nullptr ? what : "");
   }
-  buffer->trim();
 }
 
 std::string get_json_dump(const nlohmann::json& j) {

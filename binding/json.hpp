@@ -68,10 +68,11 @@ namespace detail {
 // goes in at the end of the object without a search.
 class Result_builder {
  public:
-  Result_builder() noexcept;
+  // Room for the given number of members is made at once.
+  explicit Result_builder(std::size_t leaves);
   Result_builder(const Result_builder&) = delete;
   Result_builder& operator=(const Result_builder&) = delete;
-  ~Result_builder();
+  ~Result_builder() = default;
 
   // Gathers the next single member; its data must live until take().
   void put(const members::Leaf_view& leaf);

@@ -65,7 +65,7 @@ void Message::add_leaf(const members::Leaf_view& leaf) {
                      std::string(), leaf.word, serialization::detail::member_value(leaf));
 }
 
-void Message::begin_result() { state_->result.emplace(); }
+void Message::begin_result(std::size_t leaves) { state_->result.emplace(leaves); }
 
 void Message::add_result_leaf(const members::Leaf_view& leaf) { state_->result->put(leaf); }
 

@@ -42,7 +42,9 @@ class Message {
     if constexpr (members::is_member<T>) {
       members::for_each_leaf(*this, value);
     } else {
-      begin_result();
+      Leaf_count count;
+      members::visit_leaves(value, count);
+      begin_result(count.leaves);
       Result_sink sink{this};
       members::visit_leaves(value, sink);
       end_result();
@@ -63,6 +65,13 @@ class Message {
 
  private:
   struct State;
+  struct Leaf_count {
+    std::size_t leaves{0};
+    template <typename T>
+    void operator()(const T& /*leaf*/) noexcept {
+      ++leaves;
+    }
+  };
   struct Result_sink {
     Message* message;
     template <typename T>
@@ -88,7 +97,7 @@ class Message {
       const cpp_binding::log::incidents::Method_call_deserializer_exception& incident);
 
   void add_leaf(const members::Leaf_view& leaf);
-  void begin_result();
+  void begin_result(std::size_t leaves);
   void add_result_leaf(const members::Leaf_view& leaf);
   void end_result();
 

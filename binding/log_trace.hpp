@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -12,42 +11,6 @@ namespace drim::com::log {
 
 namespace detail {
 
-// The text of a message while it is written: one buffer per thread, reused so
-// that a message allocates no text once the buffer has reached its size. A
-// message written while the thread's buffer is in use (from inside a write)
-// takes a text of its own.
-class Text_lease {
- public:
-  Text_lease() noexcept : text_(state().in_use ? own_ : state().text) { state().in_use = true; }
-  Text_lease(const Text_lease&) = delete;
-  Text_lease& operator=(const Text_lease&) = delete;
-  ~Text_lease() {
-    if (&text_ == &state().text) {
-      // A buffer grown far above the usual message size is not kept.
-      constexpr std::size_t kept_capacity = 64 * 1024;
-      if (text_.capacity() > kept_capacity) {
-        std::string().swap(text_);
-      }
-      state().in_use = false;
-    }
-  }
-
-  std::string& text() noexcept { return text_; }
-
- private:
-  struct State {
-    std::string text;
-    bool in_use{false};
-  };
-  static State& state() noexcept {
-    thread_local State thread_state;
-    return thread_state;
-  }
-
-  std::string own_;
-  std::string& text_;
-};
-
 // Builds the message of one incident whose level is on and writes it. A
 // message that cannot be built is dropped; logging never throws into the
 // emitter. Messages are built in locals of this call and written without a
@@ -55,8 +18,7 @@ class Text_lease {
 template <typename Incident, typename... Args>
 void write_incident(const target::Dlt& target, const Incident& incident, Args&&... args) noexcept {
   constexpr ara::log::LogLevel level = Incident::level;
-  Text_lease lease;
-  std::string& text = lease.text();
+  std::string text;
   try {
     Message message(incident);
     (message.add(args), ...);

@@ -363,9 +363,9 @@ struct Bytes_result {
   DIAG_MEMBERS(bytes)
 };
 
-// The message text reuses the storage of the one before: a short message after
-// a long one, after one that grew the storage past what is kept, and after a
-// failed dump holds exactly its own text.
+// Each message holds exactly its own text, whatever came before it: a short
+// message after a long one, after one far above the usual size, and after a
+// failed dump.
 TEST_F(Incident_json, EachTextHoldsOnlyItsOwnMessage) {
   const std::string cancelled = R"({"1_incident":{"1_id":"Method_call_request_cancelled",)" +
                                 port_identity() + R"(,"4_method_id":1}})";
