@@ -42,9 +42,7 @@ class Message {
     if constexpr (members::is_member<T>) {
       members::for_each_leaf(*this, value);
     } else {
-      Leaf_count count;
-      members::visit_leaves(value, count);
-      begin_result(count.leaves);
+      begin_result(members::leaf_count<T>());
       Result_sink sink{this};
       members::visit_leaves(value, sink);
       end_result();
@@ -65,13 +63,6 @@ class Message {
 
  private:
   struct State;
-  struct Leaf_count {
-    std::size_t leaves{0};
-    template <typename T>
-    void operator()(const T& /*leaf*/) noexcept {
-      ++leaves;
-    }
-  };
   struct Result_sink {
     Message* message;
     template <typename T>

@@ -161,6 +161,33 @@ constexpr bool is_record() {
   }
 }
 
+// How many single members a member type holds: a run its items, any other
+// supported kind one.
+template <typename T>
+constexpr std::size_t leaves_in() {
+  if constexpr (kind_of<T> == Kind::run) {
+    return std::tuple_size_v<decltype(T::items)>;
+  } else {
+    return is_leaf<T> ? 1 : 0;
+  }
+}
+template <typename List>
+struct leaf_total;
+template <typename... Ts>
+struct leaf_total<std::tuple<Ts...>>
+    : std::integral_constant<std::size_t, (std::size_t{0} + ... + leaves_in<Ts>())> {};
+
+// How many single members a record holds, known from its member types; 0 for
+// a type that does not list them.
+template <typename T>
+constexpr std::size_t leaf_count() {
+  if constexpr (has_member_types<T>::value) {
+    return leaf_total<typename T::member_types>::value;
+  } else {
+    return 0;
+  }
+}
+
 // An argument list: a std::tuple whose elements are of supported kinds.
 template <typename T>
 struct is_argument_list : std::false_type {};

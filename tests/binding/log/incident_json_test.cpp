@@ -316,6 +316,10 @@ struct Run_result {
   DIAG_MEMBERS(items, tail)
 };
 
+// The builder makes room for every single member at once: a run counts its items.
+static_assert(drim::com::members::leaf_count<Run_result<52>>() == 53);
+static_assert(drim::com::members::leaf_count<drim::com::members::Empty>() == 0);
+
 template <std::size_t count>
 Run_result<count> run_result() {
   Run_result<count> result;
