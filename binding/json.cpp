@@ -1,6 +1,8 @@
 #include "binding/json.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -71,12 +73,13 @@ void set_positioned(nlohmann::json& object, std::uint64_t position, std::string_
   set(object, key.data(), key.size(), std::move(value));
 }
 
-// The output of one dump: the library's serializer writes straight into the
-// caller's text, which grows in large steps and is cut to the written size at
-// the end, so a message of up to the first size allocates its text once.
+// The output of one dump: the library's serializer writes into a scratch text
+// that keeps its size from one dump to the next (what lies behind the written
+// part is left over from before), so a dump allocates nothing once the scratch
+// has reached the message size.
 class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char> {
  public:
-  explicit Dump_buffer(std::string& text) noexcept : text_(text) { text_.clear(); }
+  explicit Dump_buffer(std::string& scratch) noexcept : text_(scratch) {}
   Dump_buffer(const Dump_buffer&) = delete;
   Dump_buffer& operator=(const Dump_buffer&) = delete;
   ~Dump_buffer() override = default;
@@ -112,8 +115,7 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
     size_ += length;
   }
 
-  // The text is what was written, nothing more.
-  void finish() { text_.resize(size_); }
+  void copy_to(std::string& text) const { text.assign(text_.data(), size_); }
 
  private:
   static constexpr std::size_t first_size = 4 * 1024;
@@ -125,6 +127,58 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
   std::string& text_;  // the written text is its first size_ characters
   std::size_t size_{0};
 };
+
+// Objects kept for reuse without per-thread state: a slot holds one object or
+// nothing, and an object moves between a slot and its user whole, by one
+// atomic exchange. Users on several threads at once simply find fewer.
+template <typename T>
+class Shared_slots {
+ public:
+  Shared_slots() = default;
+  Shared_slots(const Shared_slots&) = delete;
+  Shared_slots& operator=(const Shared_slots&) = delete;
+  ~Shared_slots() {
+    for (auto& slot : slots_) {
+      std::unique_ptr<T> stored(slot.exchange(nullptr));
+    }
+  }
+
+  std::unique_ptr<T> take() noexcept {
+    for (auto& slot : slots_) {
+      if (slot.load(std::memory_order_relaxed) != nullptr) {
+        if (T* stored = slot.exchange(nullptr, std::memory_order_acquire)) {
+          return std::unique_ptr<T>(stored);
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // Keeps the object when a slot is free; else it is destroyed here.
+  void give_back(std::unique_ptr<T> object) noexcept {
+    for (auto& slot : slots_) {
+      T* empty = nullptr;
+      if (slot.compare_exchange_strong(empty, object.get(), std::memory_order_release,
+                                       std::memory_order_relaxed)) {
+        static_cast<void>(object.release());
+        return;
+      }
+    }
+  }
+
+ private:
+  std::array<std::atomic<T*>, 4> slots_{};
+};
+
+Shared_slots<Text_lease::Texts>& text_slots() noexcept {
+  static Shared_slots<Text_lease::Texts> slots;
+  return slots;
+}
+
+Shared_slots<std::vector<members::Leaf_view>>& leaf_slots() noexcept {
+  static Shared_slots<std::vector<members::Leaf_view>> slots;
+  return slots;
+}
 
 }  // namespace
 
@@ -205,14 +259,28 @@ void release_at(nlohmann::json& j, int depth) noexcept {
 
 }  // namespace
 
-Result_builder::Result_builder(std::size_t leaves) { leaves_.reserve(leaves); }
+Result_builder::Result_builder(std::size_t leaves) : leaves_(leaf_slots().take()) {
+  if (!leaves_) {
+    leaves_ = std::make_unique<std::vector<members::Leaf_view>>();
+  }
+  leaves_->clear();
+  leaves_->reserve(leaves);
+}
 
-void Result_builder::put(const members::Leaf_view& leaf) { leaves_.push_back(leaf); }
+Result_builder::~Result_builder() {
+  // A list grown far above the usual result size is not kept.
+  constexpr std::size_t kept_leaves = 1024;
+  if (leaves_ && leaves_->capacity() <= kept_leaves) {
+    leaf_slots().give_back(std::move(leaves_));
+  }
+}
+
+void Result_builder::put(const members::Leaf_view& leaf) { leaves_->push_back(leaf); }
 
 nlohmann::json Result_builder::take() const {
   Object object;
   auto place = [this, &object](std::size_t position) {
-    const members::Leaf_view& leaf = leaves_[position - 1];
+    const members::Leaf_view& leaf = (*leaves_)[position - 1];
     std::array<char, key_capacity> buffer;
     const std::size_t size = write_key(buffer, position, {}, leaf.word);
     if (size == 0) {
@@ -224,7 +292,7 @@ nlohmann::json Result_builder::take() const {
                         std::forward_as_tuple(buffer.data(), size),
                         std::forward_as_tuple(member_value(leaf)));
   };
-  const std::size_t count = leaves_.size();
+  const std::size_t count = leaves_->size();
   for (std::size_t first = 1; first < 10 && first <= count; ++first) {
     in_key_order(first, count, place);
   }
@@ -233,9 +301,9 @@ nlohmann::json Result_builder::take() const {
 
 void release(nlohmann::json& j) noexcept { release_at(j, 0); }
 
-void get_json_dump(const nlohmann::json& j, std::string& text) {
+void get_json_dump(const nlohmann::json& j, std::string& text, std::string& scratch) {
   try {
-    Dump_buffer buffer(text);
+    Dump_buffer buffer(scratch);
     // The serializer takes its output as a shared pointer; this one owns
     // nothing, the buffer lives on this stack for the length of the dump.
     const nlohmann::detail::output_adapter_t<char> output(
@@ -244,10 +312,32 @@ void get_json_dump(const nlohmann::json& j, std::string& text) {
     nlohmann::detail::serializer<nlohmann::json> writer(output, ' ',
                                                         nlohmann::json::error_handler_t::strict);
     writer.dump(j, false, false, 0);
-    buffer.finish();
+    buffer.copy_to(text);
   } catch (const std::exception& error) {
     const char* what = error.what();
     text.assign(what != nullptr ? what : "");
+  }
+}
+
+void get_json_dump(const nlohmann::json& j, std::string& text) {
+  std::string scratch;
+  get_json_dump(j, text, scratch);
+}
+
+Text_lease::Text_lease() noexcept : texts_(text_slots().take()) {
+  if (!texts_) {
+    try {
+      texts_ = std::make_unique<Texts>();
+    } catch (const std::bad_alloc&) {
+      // The lease's own texts serve.
+    }
+  }
+}
+
+Text_lease::~Text_lease() {
+  constexpr std::size_t kept_size = 64 * 1024;
+  if (texts_ && texts_->scratch.capacity() <= kept_size && texts_->text.capacity() <= kept_size) {
+    text_slots().give_back(std::move(texts_));
   }
 }
 

@@ -82,4 +82,8 @@ void Message::dump(std::string& text) const {
   serialization::detail::get_json_dump(state_->json, text);
 }
 
+void Message::dump(std::string& text, std::string& scratch) const {
+  serialization::detail::get_json_dump(state_->json, text, scratch);
+}
+
 }  // namespace drim::com::log

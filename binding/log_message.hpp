@@ -60,6 +60,8 @@ class Message {
   std::string dump() const;
   // The same text written into `text`, reusing its storage.
   void dump(std::string& text) const;
+  // The same through a scratch text kept from one dump to the next.
+  void dump(std::string& text, std::string& scratch) const;
 
  private:
   struct State;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "binding/incidents.hpp"
+#include "binding/json.hpp"
 #include "binding/log_message.hpp"
 #include "host_interface/log_target.hpp"
 
@@ -18,11 +19,12 @@ namespace detail {
 template <typename Incident, typename... Args>
 void write_incident(const target::Dlt& target, const Incident& incident, Args&&... args) noexcept {
   constexpr ara::log::LogLevel level = Incident::level;
-  std::string text;
+  ::drim::com::json::serialization::detail::Text_lease lease;
+  std::string& text = lease.text();
   try {
     Message message(incident);
     (message.add(args), ...);
-    message.dump(text);
+    message.dump(text, lease.scratch());
   } catch (...) {
     text.clear();
   }
