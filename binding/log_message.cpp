@@ -78,10 +78,6 @@ void Message::end_result() {
 
 std::string Message::dump() const { return serialization::detail::get_json_dump(state_->json); }
 
-void Message::dump(std::string& text) const {
-  serialization::detail::get_json_dump(state_->json, text);
-}
-
 void Message::dump(std::string& text, std::string& scratch) const {
   serialization::detail::get_json_dump(state_->json, text, scratch);
 }

@@ -58,9 +58,8 @@ class Message {
   // The compact text; a text the JSON library refuses to dump (not valid
   // UTF-8) is replaced by the library's error text.
   std::string dump() const;
-  // The same text written into `text`, reusing its storage.
-  void dump(std::string& text) const;
-  // The same through a scratch text kept from one dump to the next.
+  // The same text written into `text` through a scratch text kept from one
+  // dump to the next, reusing the storage of both.
   void dump(std::string& text, std::string& scratch) const;
 
  private:
