@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binding/members.hpp"
+#include "binding/response.hpp"
 #include "binding/someip.hpp"
 
 namespace {
@@ -110,7 +111,10 @@ std::vector<std::uint8_t> fingerprint_payload() {
 void BM_DecodeFiftyTwoArrays(benchmark::State& state) {
   const std::vector<std::uint8_t> payload = fingerprint_payload();  // 728 bytes
   for (auto _ : state) {
-    auto output = decode_result<Fingerprint_output>(payload);
+    Deserializer deserializer(payload);
+    Fingerprint_output output{};
+    drim::com::cpp_binding::proxy::Method_output_deserialization_dispatcher<
+        Fingerprint_output, false>::deserialize(deserializer, output);
     benchmark::DoNotOptimize(output);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

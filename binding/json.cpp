@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace drim::com::json::serialization {
 
@@ -131,17 +132,17 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
 // Objects kept for reuse without per-thread state: a slot holds one object or
 // nothing, and an object moves between a slot and its user whole, by one
 // atomic exchange. Users on several threads at once simply find fewer.
+//
+// The slots live as long as the process and are never torn down: nothing of
+// the library runs when it is unloaded or at exit, so the type is trivially
+// destructible and constant-initialised, and what the slots hold at that point
+// is left to the process.
 template <typename T>
 class Shared_slots {
  public:
-  Shared_slots() = default;
+  constexpr Shared_slots() noexcept = default;
   Shared_slots(const Shared_slots&) = delete;
   Shared_slots& operator=(const Shared_slots&) = delete;
-  ~Shared_slots() {
-    for (auto& slot : slots_) {
-      std::unique_ptr<T> stored(slot.exchange(nullptr));
-    }
-  }
 
   std::unique_ptr<T> take() noexcept {
     for (auto& slot : slots_) {
@@ -169,6 +170,9 @@ class Shared_slots {
  private:
   std::array<std::atomic<T*>, 4> slots_{};
 };
+
+static_assert(std::is_trivially_destructible_v<Shared_slots<Text_lease::Texts>>,
+              "the slots must need no teardown at unload or exit");
 
 Shared_slots<Text_lease::Texts>& text_slots() noexcept {
   static Shared_slots<Text_lease::Texts> slots;

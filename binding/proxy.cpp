@@ -1,17 +1,16 @@
 #include "binding/proxy.hpp"
 
-namespace drim::com::cpp_binding::proxy::detail {
+namespace drim::com::cpp_binding::proxy {
 
-void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
-                     Rport::Call_future call_future, std::uint16_t method_id,
-                     std::shared_ptr<const Port_identity> identity) {
+void Method_impl_base::replace_cleanup(
+    const std::shared_ptr<vesk::com::future_detail::State>& state, Rport::Call_future call_future,
+    incidents::Method_call_request_cancelled&& incident) const {
   auto holder = std::make_shared<Rport::Call_future>(std::move(call_future));
-  std::function<void()> cleanup = [holder, method_id, identity = std::move(identity)] {
+  std::function<void()> cleanup = [holder, incident = std::move(incident),
+                                   logger = identity->logger] {
     if (!holder->is_ready()) {
       drim::com::log::trace_when_enabled<incidents::Method_call_request_cancelled>(
-          *identity->logger->target, [&](const auto& trace) {
-            trace({identity->service_info, method_id});
-          });
+          *logger->target, [&](const auto& trace) { trace(incident); });
     }
   };
   if (!state) {
@@ -22,7 +21,7 @@ void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& sta
   cleanup = nullptr;  // the replaced callback goes while the lock is held
 }
 
-}  // namespace drim::com::cpp_binding::proxy::detail
+}  // namespace drim::com::cpp_binding::proxy
 
 namespace drim::com::cpp_binding::proxy::detail {
 
@@ -39,19 +38,15 @@ std::shared_ptr<std::vector<std::uint8_t>> request_payload(const Meta_info& meta
   return buffer;
 }
 
-void send_request(Rport& port, std::uint16_t method_id,
-                  std::shared_ptr<std::vector<std::uint8_t>> buffer,
-                  Rport::Response_handler handler,
-                  const std::shared_ptr<vesk::com::future_detail::State>& state,
-                  std::shared_ptr<const Port_identity> identity) {
+Rport::Call_future send_request(Rport& port, std::uint16_t method_id,
+                                std::shared_ptr<std::vector<std::uint8_t>> buffer,
+                                Rport::Response_handler handler) {
   vesk::com::runtime::Serialized_payload request;
   request.tag = 0;
   request.begin = buffer->data();
   request.end = buffer->data() + buffer->size();
   request.buffer = std::move(buffer);
-
-  Rport::Call_future call = port.call_method(method_id, std::move(request), std::move(handler));
-  install_cleanup(state, std::move(call), method_id, std::move(identity));
+  return port.call_method(method_id, std::move(request), std::move(handler));
 }
 
 }  // namespace drim::com::cpp_binding::proxy::detail

@@ -22,29 +22,16 @@ namespace incidents = drim::com::cpp_binding::log::incidents;
 
 namespace detail {
 
-// Installs the cleanup of one call into the State its caller's future shares;
-// the callback it replaces is destroyed while the State's lock is held. The
-// cleanup holds the host's call future and the port's identity, never the
-// call's promise, so a handler the host drops unused still breaks it; when
-// the caller drops its future while the call is still outstanding it logs the
-// call as cancelled.
-void install_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
-                     Rport::Call_future call_future, std::uint16_t method_id,
-                     std::shared_ptr<const Port_identity> identity);
-
 // Throws Service_not_available_exception unless the port can be called.
 void require_available(const Rport& port);
 
 // A request payload holding the meta-information map; the arguments follow.
 std::shared_ptr<std::vector<std::uint8_t>> request_payload(const Meta_info& meta_info);
 
-// Sends the payload with the port's call_method and installs the cleanup of
-// the call into `state`, the State of the caller's future.
-void send_request(Rport& port, std::uint16_t method_id,
-                  std::shared_ptr<std::vector<std::uint8_t>> buffer,
-                  Rport::Response_handler handler,
-                  const std::shared_ptr<vesk::com::future_detail::State>& state,
-                  std::shared_ptr<const Port_identity> identity);
+// Sends the payload with the port's call_method; returns the host's call future.
+Rport::Call_future send_request(Rport& port, std::uint16_t method_id,
+                                std::shared_ptr<std::vector<std::uint8_t>> buffer,
+                                Rport::Response_handler handler);
 
 // Logs the request of one call with its meta-information and arguments.
 template <typename M, typename... Args>
@@ -58,8 +45,8 @@ void log_request(const Port_identity& identity, const Meta_info& meta_info, cons
 }  // namespace detail
 
 // The base of every method implementation: the port of the proxy that owns it,
-// and the port's identity and logger, which every call's handler and cleanup
-// share rather than copy.
+// and the port's identity and logger, which every call's handler shares rather
+// than copies.
 class Method_impl_base {
  public:
   explicit Method_impl_base(Rport* owner_port)
@@ -70,8 +57,25 @@ class Method_impl_base {
   Method_impl_base& operator=(const Method_impl_base&) = delete;
   virtual ~Method_impl_base() = default;
 
+  // Installs the cleanup of one call into the State its promise shares with
+  // the caller's future; the callback it replaces is destroyed while the
+  // State's lock is held. The cleanup holds the host's call future, the
+  // incident and the port's logger, never the call's promise, so a handler the
+  // host drops unused still breaks it; when the caller drops its future while
+  // the call is still outstanding it logs the incident.
+  template <typename PromisePtr>
+  void add_cleanup(const PromisePtr& promise, Rport::Call_future call_future,
+                   incidents::Method_call_request_cancelled&& incident) const {
+    replace_cleanup(promise->shared_state(), std::move(call_future), std::move(incident));
+  }
+
   Rport* port;
   std::shared_ptr<const detail::Port_identity> identity;
+
+ private:
+  void replace_cleanup(const std::shared_ptr<vesk::com::future_detail::State>& state,
+                       Rport::Call_future call_future,
+                       incidents::Method_call_request_cancelled&& incident) const;
 };
 
 template <typename M, bool Unused, typename Signature>
@@ -91,7 +95,8 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
     detail::log_request<M>(*identity, meta_info, args...);
 
     auto call = std::make_shared<detail::Pending_call<M>>(identity);
-    vesk::com::Future<R> future = call->promise.get_future();
+    const std::shared_ptr<vesk::com::Promise<R>> promise(call, &call->promise);
+    vesk::com::Future<R> future = promise->get_future();
 
     std::shared_ptr<std::vector<std::uint8_t>> buffer = detail::request_payload(meta_info);
     if constexpr (sizeof...(Args) > 0) {
@@ -100,9 +105,10 @@ class Method_impl<M, Unused, vesk::com::Future<R>(const Meta_info&, const Args&.
           serializer, someip::serialization::service_serialization_properties);
       (members::for_each_leaf(encoder, args), ...);
     }
-    detail::send_request(*port, M::method_id, std::move(buffer),
-                         detail::Response_handler<M>(std::move(call)), future.shared_state(),
-                         identity);
+    Rport::Call_future pending = detail::send_request(*port, M::method_id, std::move(buffer),
+                                                      detail::Response_handler<M>(call));
+    add_cleanup(promise, std::move(pending),
+                incidents::Method_call_request_cancelled{identity->service_info, M::method_id});
     return future;
   }
 };

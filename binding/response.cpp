@@ -37,14 +37,15 @@ const std::vector<std::uint8_t>& payload_bytes(
   return copy;
 }
 
-std::exception_ptr decoding_failure(const Port_identity& identity, std::uint16_t method_id,
+std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger,
+                                    const Service_info& service_info, std::uint16_t method_id,
                                     std::uint8_t return_code, const char* what) noexcept {
   // The record holds a copy of the port's identity; when even that cannot be
   // allocated the record is dropped like any message that cannot be built.
   try {
     drim::com::log::trace_when_enabled<incidents::Method_call_deserializer_exception>(
-        *identity.logger->target, [&](const auto& trace) {
-          trace({identity.service_info, method_id, return_code}, what);
+        *logger->target, [&](const auto& trace) {
+          trace({service_info, method_id, return_code}, what);
         });
   } catch (...) {
   }
@@ -57,11 +58,12 @@ std::exception_ptr decoding_failure(const Port_identity& identity, std::uint16_t
   }
 }
 
-void log_good_response(const Port_identity& identity, std::uint16_t method_id) noexcept {
+void log_good_response(const drim::com::log::Generic_logger* logger,
+                       const Service_info& service_info, std::uint16_t method_id) noexcept {
   try {
     drim::com::log::trace_when_enabled<incidents::Method_call_response_rx>(
-        *identity.logger->target, [&](const auto& trace) {
-          trace({identity.service_info, method_id, return_ok});
+        *logger->target, [&](const auto& trace) {
+          trace({service_info, method_id, return_ok});
         });
   } catch (...) {
     // A record that cannot be built is dropped; nothing goes back into the host's thread.
@@ -72,38 +74,43 @@ namespace {
 
 // Logs the incident of a mapped error with the error's text as its datum.
 template <typename Incident>
-void log_mapped_error(const Port_identity& identity, std::uint16_t method_id,
+void log_mapped_error(const drim::com::log::Generic_logger* logger,
+                      const Service_info& service_info, std::uint16_t method_id,
                       std::uint8_t return_code, const std::exception_ptr& error) {
-  drim::com::log::trace_when_enabled<Incident>(*identity.logger->target, [&](const auto& trace) {
-    trace({identity.service_info, method_id, return_code}, to_string(error));
+  drim::com::log::trace_when_enabled<Incident>(*logger->target, [&](const auto& trace) {
+    trace({service_info, method_id, return_code}, to_string(error));
   });
 }
 
 }  // namespace
 
-std::exception_ptr map_error_response(const Port_identity& identity, std::uint16_t method_id,
-                                      std::uint8_t return_code,
-                                      Application_error_factory application_error,
-                                      const vesk::com::runtime::Serialized_payload& payload) {
+std::exception_ptr error_response(const drim::com::log::Generic_logger* logger,
+                                  const Service_info& service_info, std::uint16_t method_id,
+                                  std::uint8_t return_code,
+                                  Application_error_factory application_error,
+                                  const vesk::com::runtime::Serialized_payload& payload) {
   try {
     std::vector<std::uint8_t> copy;
     std::exception_ptr error = application_error(return_code, payload_bytes(payload, copy));
     if (error) {
-      log_mapped_error<incidents::Method_call_response_rx>(identity, method_id, return_code, error);
+      log_mapped_error<incidents::Method_call_response_rx>(logger, service_info, method_id,
+                                                           return_code, error);
     } else if (is_transport_error(return_code)) {
       error = std::make_exception_ptr(Transport_exception(return_code));
-      log_mapped_error<incidents::Method_call_request_err>(identity, method_id, return_code, error);
+      log_mapped_error<incidents::Method_call_request_err>(logger, service_info, method_id,
+                                                           return_code, error);
     } else if (return_code == return_not_available) {
       error = std::make_exception_ptr(Service_not_available_exception());
-      log_mapped_error<incidents::Method_call_request_err>(identity, method_id, return_code, error);
+      log_mapped_error<incidents::Method_call_request_err>(logger, service_info, method_id,
+                                                           return_code, error);
     } else {
       error = std::make_exception_ptr(Transport_exception(transport_code_unrecognised));
-      log_mapped_error<incidents::Method_call_response_invalid_code>(identity, method_id,
-                                                                     return_code, error);
+      log_mapped_error<incidents::Method_call_response_invalid_code>(logger, service_info,
+                                                                     method_id, return_code, error);
     }
     return error;
   } catch (const std::exception& failure) {
-    return decoding_failure(identity, method_id, return_code, failure.what());
+    return decoding_failure(logger, service_info, method_id, return_code, failure.what());
   }
 }
 

@@ -18,6 +18,23 @@
 #include "host_interface/future.hpp"
 #include "host_interface/runtime_types.hpp"
 
+namespace drim::com::cpp_binding::proxy {
+
+// Decodes a method's result from a response payload: the members of Output in
+// declaration order from the deserializer's position, each by the rule of its
+// kind. A failing read throws at once and later members are not read; bytes
+// after the last member are not looked at. The flag is false in every use.
+template <typename Output, bool Unused>
+struct Method_output_deserialization_dispatcher {
+  static void deserialize(someip::serialization::Deserializer& deserializer, Output& output) {
+    someip::serialization::Member_decoder decoder(
+        deserializer, someip::serialization::service_serialization_properties);
+    members::visit_leaves(output, decoder);
+  }
+};
+
+}  // namespace drim::com::cpp_binding::proxy
+
 // Turning a method's response (return code and payload) into the value or the
 // exception of the call's promise, with its incident.
 namespace drim::com::cpp_binding::proxy::detail {
@@ -27,8 +44,8 @@ namespace incidents = drim::com::cpp_binding::log::incidents;
 constexpr std::uint8_t return_ok = 0x00;
 
 // The identity and logger of one port, as every call on it logs them. Each
-// method implementation holds one; the handler and the cleanup of a call share
-// it, as the answer may arrive after the proxy and its port are gone.
+// method implementation holds one; the handler of a call shares it, as the
+// answer may arrive after the proxy and its port are gone.
 struct Port_identity {
   Service_info service_info;
   const drim::com::log::Generic_logger* logger;
@@ -48,31 +65,45 @@ const std::vector<std::uint8_t>& payload_bytes(
 using Application_error_factory = std::exception_ptr (*)(std::uint8_t,
                                                          const std::vector<std::uint8_t>&);
 
-// Maps a response with a non-zero return code to the exception for the call's
-// promise and logs its incident: the service's application error, a transport
+// The exception for the promise of a call answered with a non-zero return code,
+// with its incident logged: the service's application error, a transport
 // error, service not available, or an unrecognised code; a payload that
 // cannot be decoded becomes a decoding failure. An exception not derived from
 // std::exception is not caught.
-std::exception_ptr map_error_response(const Port_identity& identity, std::uint16_t method_id,
-                                      std::uint8_t return_code,
-                                      Application_error_factory application_error,
-                                      const vesk::com::runtime::Serialized_payload& payload);
+std::exception_ptr error_response(const drim::com::log::Generic_logger* logger,
+                                  const Service_info& service_info, std::uint16_t method_id,
+                                  std::uint8_t return_code,
+                                  Application_error_factory application_error,
+                                  const vesk::com::runtime::Serialized_payload& payload);
 
 // Logs a response whose decoding failed and returns the exception for the
 // call's promise (Transport_exception 0x8A).
-std::exception_ptr decoding_failure(const Port_identity& identity, std::uint16_t method_id,
+std::exception_ptr decoding_failure(const drim::com::log::Generic_logger* logger,
+                                    const Service_info& service_info, std::uint16_t method_id,
                                     std::uint8_t return_code, const char* what) noexcept;
 
 // Logs a good response of a method without result.
-void log_good_response(const Port_identity& identity, std::uint16_t method_id) noexcept;
+void log_good_response(const drim::com::log::Generic_logger* logger,
+                       const Service_info& service_info, std::uint16_t method_id) noexcept;
 
 // Stores the exception, unless the promise already holds a result.
 template <typename Promise>
-void fail(Promise& promise, std::exception_ptr error) noexcept {
+void set_exception_once(Promise& promise, std::exception_ptr error) noexcept {
   try {
     promise.set_exception(std::move(error));
   } catch (const std::future_error&) {
   }
+}
+
+// The answer of method M with a non-zero return code: maps it to its
+// exception, logs its incident through `logger` and stores the exception in
+// the promise.
+template <typename M, typename PromisePtr, typename Serialized_payload>
+void handle_error(const drim::com::log::Generic_logger* logger, const Service_info& service_info,
+                  std::uint8_t return_code, const PromisePtr& promise,
+                  const Serialized_payload& payload) {
+  set_exception_once(*promise, error_response(logger, service_info, M::method_id, return_code,
+                                              &M::GetApplicationErrorExceptionPtr, payload));
 }
 
 // One call while it waits for its answer: its promise, the mark of its first
@@ -112,25 +143,28 @@ class Response_handler {
     const Port_identity& identity = *call_->identity;
     auto& promise = call_->promise;
     if (return_code != return_ok) {
-      fail(promise, map_error_response(identity, M::method_id, return_code,
-                                       &M::GetApplicationErrorExceptionPtr, payload));
+      handle_error<M>(identity.logger, identity.service_info, return_code,
+                      std::shared_ptr<vesk::com::Promise<Output>>(call_, &promise), payload);
       return;
     }
     if constexpr (std::is_void_v<Output>) {
       // A method without result: the payload is not looked at.
-      log_good_response(identity, M::method_id);
+      log_good_response(identity.logger, identity.service_info, M::method_id);
       promise.set_value();
     } else {
       try {
         std::vector<std::uint8_t> copy;
-        auto result = someip::serialization::decode_result<Output>(payload_bytes(payload, copy));
+        someip::serialization::Deserializer deserializer(payload_bytes(payload, copy));
+        Output result{};
+        Method_output_deserialization_dispatcher<Output, false>::deserialize(deserializer, result);
         drim::com::log::trace_when_enabled<incidents::Method_call_response_rx>(
             *identity.logger->target, [&](const auto& trace) {
               trace({identity.service_info, M::method_id, return_ok}, result);
             });
         promise.set_value(std::move(result));
       } catch (const std::exception& failure) {
-        fail(promise, decoding_failure(identity, M::method_id, return_ok, failure.what()));
+        set_exception_once(promise, decoding_failure(identity.logger, identity.service_info,
+                                                     M::method_id, return_ok, failure.what()));
       }
     }
   }

@@ -400,18 +400,4 @@ void serialize_members(
   members::visit_leaves(record, encoder);
 }
 
-// Decodes a generated result from a response payload: the members in declaration
-// order from the first byte, each by the rule of its kind. Bytes after the last
-// member are ignored; any failure throws and no partial result is returned.
-template <typename Output>
-Output decode_result(
-    const std::vector<std::uint8_t>& bytes,
-    const Serialization_properties& properties = service_serialization_properties) {
-  Deserializer deserializer(bytes);
-  Output output{};
-  Member_decoder decoder(deserializer, properties);
-  members::visit_leaves(output, decoder);
-  return output;
-}
-
 }  // namespace drim::com::someip::serialization

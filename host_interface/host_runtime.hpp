@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,10 @@ class DIAG_HOST_API Service_finder {
   Service_finder(const Service_finder&) = delete;
   Service_finder& operator=(const Service_finder&) = delete;
   virtual ~Service_finder();
+
+  // Host operation: how many searches are still subscribed. The library never
+  // calls it; it only holds the slot before find_service.
+  virtual std::size_t live_subscriptions() const = 0;
 
   // Subscribes to the instances of `service` named `instance`. The host keeps
   // its own copy of the callback and calls it on any of its threads with every
@@ -99,8 +104,9 @@ class DIAG_HOST_API Port_link : vesk::com::Interface {
 };
 
 // A growable byte vector for a request payload; always called with 0.
+// The parameter is the host's own `unsigned long`: it is part of the imported name.
 DIAG_HOST_API std::shared_ptr<std::vector<std::uint8_t>> get_shared_payload(
-    std::uint32_t size_hint);
+    unsigned long size_hint);
 
 namespace proxy {
 

@@ -32,16 +32,18 @@ constexpr Service_id_literal make_service_id_literal(const char (&literal)[N]) n
   return Service_id_literal{N, literal};
 }
 
-// The host's object behind a found service instance.
+// The host's object behind a found service instance. The library only asks it
+// for its identifiers, through its table: the instance in the third slot, the
+// service in the fourth.
 class DIAG_HOST_API Service_handle_impl {
  public:
   Service_handle_impl(Service_id service_id, Instance_id instance_id);
   Service_handle_impl(const Service_handle_impl&) = delete;
   Service_handle_impl& operator=(const Service_handle_impl&) = delete;
-  ~Service_handle_impl();
+  virtual ~Service_handle_impl();
 
-  Service_id get_service_id() const;
-  Instance_id get_instance_id() const;
+  virtual Instance_id get_instance_id() const;
+  virtual Service_id get_service_id() const;
 
  private:
   Service_id service_id_;

@@ -381,7 +381,7 @@ std::vector<std::shared_ptr<Port_calls>> call_logs() {
 
 namespace drim::com::cpp_binding {
 
-std::shared_ptr<std::vector<std::uint8_t>> get_shared_payload(std::uint32_t size_hint) {
+std::shared_ptr<std::vector<std::uint8_t>> get_shared_payload(unsigned long size_hint) {
   auto buffer = std::make_shared<std::vector<std::uint8_t>>();
   buffer->reserve(size_hint);
   return buffer;

@@ -125,7 +125,7 @@ class Scripted_finder final : public Service_finder,
     throws_ = throws;
   }
 
-  std::size_t live() {
+  std::size_t live_subscriptions() const override {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<std::size_t>(
         std::count_if(searches_.begin(), searches_.end(),
@@ -147,7 +147,7 @@ class Scripted_finder final : public Service_finder,
     Callback callback;
   };
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<Search> searches_;
   std::vector<Find_request> requests_;
   std::optional<Handle_list> next_find_report_;
@@ -211,7 +211,7 @@ void report_during_next_find(std::vector<vesk::com::runtime::Service_handle> han
 
 void set_find_throws(bool throws) { finder()->set_throws(throws); }
 
-std::size_t live_subscriptions() { return finder()->live(); }
+std::size_t live_subscriptions() { return finder()->live_subscriptions(); }
 
 namespace detail {
 

@@ -9,8 +9,8 @@ Service_handle_impl::Service_handle_impl(Service_id service_id, Instance_id inst
 
 Service_handle_impl::~Service_handle_impl() = default;
 
-Service_id Service_handle_impl::get_service_id() const { return service_id_; }
-
 Instance_id Service_handle_impl::get_instance_id() const { return instance_id_; }
+
+Service_id Service_handle_impl::get_service_id() const { return service_id_; }
 
 }  // namespace vesk::com::runtime

@@ -160,8 +160,8 @@ class Generated_extension : public Interface, public Extension_service_callback<
   // Sends Cancel without waiting and counts the cancel, which ends every
   // operation waiting now. False only when no service has been found.
   bool cancel(const Meta_info& meta_info) override {
-    std::lock_guard<std::mutex> lock(cancel_mutex);
     try {
+      std::lock_guard<std::mutex> lock(cancel_mutex);
       auto call = this->with_proxy([&meta_info](P& bound) { return bound.Cancel(meta_info); });
       if (!call) {
         return false;
@@ -170,7 +170,7 @@ class Generated_extension : public Interface, public Extension_service_callback<
       cancel_future =
           std::move(next);  // the call it replaces is logged as cancelled if outstanding
     } catch (...) {
-      // The call failed: the waiting operation is abandoned all the same.
+      // The lock or the call failed: the waiting operation is abandoned all the same.
     }
     count_cancel();
     return true;
@@ -270,8 +270,13 @@ class Routine_extension : public Generated_extension<Extension_routine_control, 
     });
   }
 
-  bool proxy_present() {
-    return this->with_proxy([](P&) { return true; }).has_value();
+  // Whether a proxy is there; a hand-over that cannot be locked counts as none.
+  bool proxy_present() noexcept {
+    try {
+      return this->with_proxy([](P&) { return true; }).has_value();
+    } catch (...) {
+      return false;
+    }
   }
 };
 

@@ -8,6 +8,7 @@
 #include "binding/json.hpp"
 #include "binding/someip.hpp"
 #include "foundation/record_codec.hpp"
+#include "tests/support/decoded_output.hpp"
 #include "tests/support/key_order.hpp"
 #include "tests/support/payloads.hpp"
 
@@ -19,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 template <typename Output>
 Output decoded(const Bytes& payload) {
-  return drim::com::someip::serialization::decode_result<Output>(payload);
+  return diag::test::decoded_output<Output>(payload);
 }
 
 // The text of the std::out_of_range that decoding throws; empty when it decodes.

@@ -12,6 +12,7 @@
 
 #include "binding/members.hpp"
 #include "binding/someip.hpp"
+#include "tests/support/decoded_output.hpp"
 #include "tests/support/expect_throw.hpp"
 #include "tests/support/payloads.hpp"
 
@@ -324,8 +325,9 @@ void expect_mixed(const Mixed_output& output) {
 }
 
 TEST(DecodeResult, ReadsMembersInDeclarationOrderAndIgnoresTrailingBytes) {
-  expect_mixed(decode_result<Mixed_output>(mixed_payload));
-  expect_mixed(decode_result<Mixed_output>(joined({mixed_payload, {0x01, 0x02, 0x03}})));
+  expect_mixed(diag::test::decoded_output<Mixed_output>(mixed_payload));
+  expect_mixed(
+      diag::test::decoded_output<Mixed_output>(joined({mixed_payload, {0x01, 0x02, 0x03}})));
 }
 
 TEST(DecodeResult, AnyShortfallThrows) {
@@ -335,8 +337,9 @@ TEST(DecodeResult, AnyShortfallThrows) {
                           mixed_payload.begin() + static_cast<std::ptrdiff_t>(cut));
     // Cut inside member_5's bytes the vector rule reports the end position.
     const bool inside_vector_bytes = cut >= 19;
-    expect_throw_with<std::out_of_range>([&] { decode_result<Mixed_output>(truncated); },
-                                         inside_vector_bytes ? invalid_end : read_beyond);
+    expect_throw_with<std::out_of_range>(
+        [&] { diag::test::decoded_output<Mixed_output>(truncated); },
+        inside_vector_bytes ? invalid_end : read_beyond);
   }
 }
 
@@ -345,7 +348,7 @@ TEST(DecodeResult, ReadsWhatTheEncoderWrote) {
   Bytes payload;
   Serializer serializer(payload);
   serialize_members(serializer, original);
-  const auto decoded = decode_result<Mixed_output>(payload);
+  const auto decoded = diag::test::decoded_output<Mixed_output>(payload);
   EXPECT_EQ(decoded.member_1, original.member_1);
   EXPECT_EQ(decoded.member_2, original.member_2);
   EXPECT_EQ(decoded.member_3, original.member_3);
