@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <type_traits>
 
 namespace drim::com::json::serialization {
 
@@ -74,29 +72,29 @@ void set_positioned(nlohmann::json& object, std::uint64_t position, std::string_
   set(object, key.data(), key.size(), std::move(value));
 }
 
-// The output of one dump: the library's serializer writes into a scratch text
-// that keeps its size from one dump to the next (what lies behind the written
-// part is left over from before), so a dump allocates nothing once the scratch
-// has reached the message size.
+// The output of one dump: the library's serializer writes into a buffer on
+// the dumping thread's stack, moved to the heap only for a message longer than
+// it, and the text is made from it once, at its final size. So a usual message
+// takes one allocation, its text's own, and every piece is a plain copy.
 class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char> {
  public:
-  explicit Dump_buffer(std::string& scratch) noexcept : text_(scratch) {}
+  Dump_buffer() noexcept = default;
   Dump_buffer(const Dump_buffer&) = delete;
   Dump_buffer& operator=(const Dump_buffer&) = delete;
   ~Dump_buffer() override = default;
 
   void write_character(char c) override {
-    if (size_ == text_.size()) {
+    if (size_ == capacity_) {
       grow(1);
     }
-    text_[size_++] = c;
+    data_[size_++] = c;
   }
 
   void write_characters(const char* s, std::size_t length) override {
-    if (text_.size() - size_ < length) {
+    if (capacity_ - size_ < length) {
       grow(length);
     }
-    char* out = text_.data() + size_;
+    char* out = data_ + size_;
     // Most pieces are numbers of one to three digits: copies of a known size
     // are inlined, a call to copy them would cost more than the copy.
     switch (length) {
@@ -116,73 +114,23 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
     size_ += length;
   }
 
-  void copy_to(std::string& text) const { text.assign(text_.data(), size_); }
+  void copy_to(std::string& text) const { text.assign(data_, size_); }
 
  private:
-  static constexpr std::size_t first_size = 4 * 1024;
-
   void grow(std::size_t length) {
-    text_.resize(std::max({text_.size() * 2, size_ + length, first_size}));
+    std::string larger(std::max(capacity_ * 2, size_ + length), '\0');
+    std::memcpy(larger.data(), data_, size_);
+    heap_ = std::move(larger);
+    data_ = heap_.data();
+    capacity_ = heap_.size();
   }
 
-  std::string& text_;  // the written text is its first size_ characters
+  std::array<char, 4 * 1024> local_;
+  std::string heap_;
+  char* data_{local_.data()};
+  std::size_t capacity_{local_.size()};
   std::size_t size_{0};
 };
-
-// Objects kept for reuse without per-thread state: a slot holds one object or
-// nothing, and an object moves between a slot and its user whole, by one
-// atomic exchange. Users on several threads at once simply find fewer.
-//
-// The slots live as long as the process and are never torn down: nothing of
-// the library runs when it is unloaded or at exit, so the type is trivially
-// destructible and constant-initialised, and what the slots hold at that point
-// is left to the process.
-template <typename T>
-class Shared_slots {
- public:
-  constexpr Shared_slots() noexcept = default;
-  Shared_slots(const Shared_slots&) = delete;
-  Shared_slots& operator=(const Shared_slots&) = delete;
-
-  std::unique_ptr<T> take() noexcept {
-    for (auto& slot : slots_) {
-      if (slot.load(std::memory_order_relaxed) != nullptr) {
-        if (T* stored = slot.exchange(nullptr, std::memory_order_acquire)) {
-          return std::unique_ptr<T>(stored);
-        }
-      }
-    }
-    return nullptr;
-  }
-
-  // Keeps the object when a slot is free; else it is destroyed here.
-  void give_back(std::unique_ptr<T> object) noexcept {
-    for (auto& slot : slots_) {
-      T* empty = nullptr;
-      if (slot.compare_exchange_strong(empty, object.get(), std::memory_order_release,
-                                       std::memory_order_relaxed)) {
-        static_cast<void>(object.release());
-        return;
-      }
-    }
-  }
-
- private:
-  std::array<std::atomic<T*>, 4> slots_{};
-};
-
-static_assert(std::is_trivially_destructible_v<Shared_slots<Text_lease::Texts>>,
-              "the slots must need no teardown at unload or exit");
-
-Shared_slots<Text_lease::Texts>& text_slots() noexcept {
-  static Shared_slots<Text_lease::Texts> slots;
-  return slots;
-}
-
-Shared_slots<std::vector<members::Leaf_view>>& leaf_slots() noexcept {
-  static Shared_slots<std::vector<members::Leaf_view>> slots;
-  return slots;
-}
 
 }  // namespace
 
@@ -263,28 +211,10 @@ void release_at(nlohmann::json& j, int depth) noexcept {
 
 }  // namespace
 
-Result_builder::Result_builder(std::size_t leaves) : leaves_(leaf_slots().take()) {
-  if (!leaves_) {
-    leaves_ = std::make_unique<std::vector<members::Leaf_view>>();
-  }
-  leaves_->clear();
-  leaves_->reserve(leaves);
-}
-
-Result_builder::~Result_builder() {
-  // A list grown far above the usual result size is not kept.
-  constexpr std::size_t kept_leaves = 1024;
-  if (leaves_ && leaves_->capacity() <= kept_leaves) {
-    leaf_slots().give_back(std::move(leaves_));
-  }
-}
-
-void Result_builder::put(const members::Leaf_view& leaf) { leaves_->push_back(leaf); }
-
-nlohmann::json Result_builder::take() const {
+nlohmann::json result_object(const members::Leaf_view* leaves, std::size_t count) {
   Object object;
-  auto place = [this, &object](std::size_t position) {
-    const members::Leaf_view& leaf = (*leaves_)[position - 1];
+  auto place = [leaves, &object](std::size_t position) {
+    const members::Leaf_view& leaf = leaves[position - 1];
     std::array<char, key_capacity> buffer;
     const std::size_t size = write_key(buffer, position, {}, leaf.word);
     if (size == 0) {
@@ -296,7 +226,6 @@ nlohmann::json Result_builder::take() const {
                         std::forward_as_tuple(buffer.data(), size),
                         std::forward_as_tuple(member_value(leaf)));
   };
-  const std::size_t count = leaves_->size();
   for (std::size_t first = 1; first < 10 && first <= count; ++first) {
     in_key_order(first, count, place);
   }
@@ -305,9 +234,9 @@ nlohmann::json Result_builder::take() const {
 
 void release(nlohmann::json& j) noexcept { release_at(j, 0); }
 
-void get_json_dump(const nlohmann::json& j, std::string& text, std::string& scratch) {
+void get_json_dump(const nlohmann::json& j, std::string& text) {
   try {
-    Dump_buffer buffer(scratch);
+    Dump_buffer buffer;
     // The serializer takes its output as a shared pointer; this one owns
     // nothing, the buffer lives on this stack for the length of the dump.
     const nlohmann::detail::output_adapter_t<char> output(
@@ -320,28 +249,6 @@ void get_json_dump(const nlohmann::json& j, std::string& text, std::string& scra
   } catch (const std::exception& error) {
     const char* what = error.what();
     text.assign(what != nullptr ? what : "");
-  }
-}
-
-void get_json_dump(const nlohmann::json& j, std::string& text) {
-  std::string scratch;
-  get_json_dump(j, text, scratch);
-}
-
-Text_lease::Text_lease() noexcept : texts_(text_slots().take()) {
-  if (!texts_) {
-    try {
-      texts_ = std::make_unique<Texts>();
-    } catch (const std::bad_alloc&) {
-      // The lease's own texts serve.
-    }
-  }
-}
-
-Text_lease::~Text_lease() {
-  constexpr std::size_t kept_size = 64 * 1024;
-  if (texts_ && texts_->scratch.capacity() <= kept_size && texts_->text.capacity() <= kept_size) {
-    text_slots().give_back(std::move(texts_));
   }
 }
 

@@ -63,28 +63,11 @@ struct Json_serializer {
 namespace detail {
 
 // Builds the object of one method result, as Json_serializer does, but in one
-// pass of ordered inserts: the members are gathered in their order and placed
-// in the byte order of their keys. That order follows from the positions
+// pass of ordered inserts over its members, given in their order: each is
+// placed in the byte order of its key. That order follows from the positions
 // alone ("12_" before "1_": a digit sorts before the underscore), so each key
 // goes in at the end of the object without a search.
-class Result_builder {
- public:
-  // Room for the given number of members is made at once; the list is one
-  // kept from an earlier result when there is one.
-  explicit Result_builder(std::size_t leaves);
-  Result_builder(const Result_builder&) = delete;
-  Result_builder& operator=(const Result_builder&) = delete;
-  ~Result_builder();
-
-  // Gathers the next single member; its data must live until take().
-  void put(const members::Leaf_view& leaf);
-
-  // The object of the gathered members.
-  nlohmann::json take() const;
-
- private:
-  std::unique_ptr<std::vector<members::Leaf_view>> leaves_;
-};
+nlohmann::json result_object(const members::Leaf_view* leaves, std::size_t count);
 
 // A method result: any record whose `visit` accepts a Json_serializer.
 template <typename T, typename = void>
@@ -188,36 +171,8 @@ void release(nlohmann::json& j) noexcept;
 // (empty when it has none); an exception not derived from std::exception passes.
 std::string get_json_dump(const nlohmann::json& j);
 
-// The same text written into `text`, reusing its storage.
+// The same text written into `text`, in place of what it held.
 void get_json_dump(const nlohmann::json& j, std::string& text);
-// The same, written through `scratch` first: scratch keeps its size from one
-// dump to the next, so a text no longer than the ones before allocates nothing.
-void get_json_dump(const nlohmann::json& j, std::string& text, std::string& scratch);
-
-// The storage of one message's text, reused from message to message without
-// any per-thread state: a lease takes a stored pair of texts from a few shared
-// slots, or makes a new pair when every slot is empty (writers on several
-// threads at once, a message written inside a write), and gives it back when
-// it ends. A pair grown far above the usual message size is not kept.
-class Text_lease {
- public:
-  struct Texts {
-    std::string text;
-    std::string scratch;
-  };
-
-  Text_lease() noexcept;
-  Text_lease(const Text_lease&) = delete;
-  Text_lease& operator=(const Text_lease&) = delete;
-  ~Text_lease();
-
-  std::string& text() noexcept { return texts_ ? texts_->text : own_.text; }
-  std::string& scratch() noexcept { return texts_ ? texts_->scratch : own_.scratch; }
-
- private:
-  std::unique_ptr<Texts> texts_;  // empty only when no pair could be made
-  Texts own_;
-};
 
 }  // namespace detail
 }  // namespace drim::com::json::serialization

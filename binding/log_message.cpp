@@ -1,7 +1,6 @@
 #include "binding/log_message.hpp"
 
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "binding/incident_json.hpp"
 #include "binding/json.hpp"
@@ -21,7 +20,6 @@ struct Message::State {
 
   nlohmann::json json;
   serialization::detail::Serialization_helper helper;
-  std::optional<serialization::detail::Result_builder> result;
 };
 
 Message::Message() : state_(std::make_unique<State>()) {}
@@ -65,21 +63,16 @@ void Message::add_leaf(const members::Leaf_view& leaf) {
                      std::string(), leaf.word, serialization::detail::member_value(leaf));
 }
 
-void Message::begin_result(std::size_t leaves) { state_->result.emplace(leaves); }
-
-void Message::add_result_leaf(const members::Leaf_view& leaf) { state_->result->put(leaf); }
-
-void Message::end_result() {
-  nlohmann::json result = state_->result->take();
-  state_->result.reset();
+void Message::add_result(const members::Leaf_view* leaves, std::size_t count) {
+  nlohmann::json result = serialization::detail::result_object(leaves, count);
   state_->helper.put(serialization::detail::Serialization_helper::data_of(state_->json),
                      std::string(), "generated_type", std::move(result));
 }
 
 std::string Message::dump() const { return serialization::detail::get_json_dump(state_->json); }
 
-void Message::dump(std::string& text, std::string& scratch) const {
-  serialization::detail::get_json_dump(state_->json, text, scratch);
+void Message::dump(std::string& text) const {
+  serialization::detail::get_json_dump(state_->json, text);
 }
 
 }  // namespace drim::com::log

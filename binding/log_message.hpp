@@ -42,10 +42,19 @@ class Message {
     if constexpr (members::is_member<T>) {
       members::for_each_leaf(*this, value);
     } else {
-      begin_result(members::leaf_count<T>());
-      Result_sink sink{this};
-      members::visit_leaves(value, sink);
-      end_result();
+      // The members are gathered, on this stack when the record's type tells
+      // their count, and written as one object.
+      constexpr std::size_t count = members::leaf_count<T>();
+      if constexpr (count > 0) {
+        std::array<members::Leaf_view, count> leaves{};
+        Leaf_collector collector{leaves.data(), leaves.size(), 0};
+        members::visit_leaves(value, collector);
+        add_result(leaves.data(), collector.count);
+      } else {
+        Leaf_list list;
+        members::visit_leaves(value, list);
+        add_result(list.leaves.data(), list.leaves.size());
+      }
     }
   }
 
@@ -58,17 +67,27 @@ class Message {
   // The compact text; a text the JSON library refuses to dump (not valid
   // UTF-8) is replaced by the library's error text.
   std::string dump() const;
-  // The same text written into `text` through a scratch text kept from one
-  // dump to the next, reusing the storage of both.
-  void dump(std::string& text, std::string& scratch) const;
+  // The same text written into `text`, in place of what it held.
+  void dump(std::string& text) const;
 
  private:
   struct State;
-  struct Result_sink {
-    Message* message;
+  struct Leaf_list {
+    std::vector<members::Leaf_view> leaves;
     template <typename T>
     void operator()(const T& leaf) {
-      message->add_result_leaf(members::view_of(leaf));
+      leaves.push_back(members::view_of(leaf));
+    }
+  };
+  struct Leaf_collector {
+    members::Leaf_view* leaves;
+    std::size_t capacity;
+    std::size_t count;
+    template <typename T>
+    void operator()(const T& leaf) noexcept {
+      if (count < capacity) {
+        leaves[count++] = members::view_of(leaf);
+      }
     }
   };
 
@@ -89,9 +108,7 @@ class Message {
       const cpp_binding::log::incidents::Method_call_deserializer_exception& incident);
 
   void add_leaf(const members::Leaf_view& leaf);
-  void begin_result(std::size_t leaves);
-  void add_result_leaf(const members::Leaf_view& leaf);
-  void end_result();
+  void add_result(const members::Leaf_view* leaves, std::size_t count);
 
   std::unique_ptr<State> state_;
 };

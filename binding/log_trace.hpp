@@ -19,12 +19,11 @@ namespace detail {
 template <typename Incident, typename... Args>
 void write_incident(const target::Dlt& target, const Incident& incident, Args&&... args) noexcept {
   constexpr ara::log::LogLevel level = Incident::level;
-  ::drim::com::json::serialization::detail::Text_lease lease;
-  std::string& text = lease.text();
+  std::string text;
   try {
     Message message(incident);
     (message.add(args), ...);
-    message.dump(text, lease.scratch());
+    message.dump(text);
   } catch (...) {
     text.clear();
   }

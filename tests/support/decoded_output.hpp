@@ -14,9 +14,8 @@ template <typename Output>
 Output decoded_output(const std::vector<std::uint8_t>& payload) {
   drim::com::someip::serialization::Deserializer deserializer(payload);
   Output output{};
-  drim::com::cpp_binding::proxy::Method_output_deserialization_dispatcher<Output,
-                                                                          false>::deserialize(
-      deserializer, output);
+  drim::com::cpp_binding::proxy::Method_output_deserialization_dispatcher<
+      Output, false>::deserialize(deserializer, output);
   return output;
 }
 

@@ -1,0 +1,91 @@
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "tests/support/run_command.hpp"
+
+// What the plug-in takes from the loading process by name. A real host
+// resolves exactly these: one missing or misspelt name and the plug-in does
+// not load (RTLD_NOW) or dies at its first use. The list is written here from
+// the host's interface as it is stated, not taken from the shared headers.
+namespace {
+
+std::string demangled(const std::string& name) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> text(
+      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && text ? std::string(text.get()) : name;
+}
+
+// The plug-in's undefined dynamic symbols, demangled, without version suffixes.
+std::set<std::string> imported_names() {
+  const auto listing = diag::test::run_command(std::string("nm -D --undefined-only --format=posix '") +
+                                               DIAG_PLUGIN_PATH + "'");
+  EXPECT_EQ(listing.exit_code, 0);
+  std::set<std::string> names;
+  std::size_t begin = 0;
+  while (begin < listing.output.size()) {
+    const std::size_t end = listing.output.find('\n', begin);
+    const std::string line = listing.output.substr(begin, end - begin);
+    begin = end == std::string::npos ? listing.output.size() : end + 1;
+    std::string name = line.substr(0, line.find(' '));
+    name = name.substr(0, name.find('@'));
+    if (!name.empty()) {
+      names.insert(demangled(name));
+    }
+  }
+  return names;
+}
+
+bool names_host_item(const std::string& name) {
+  for (const char* space : {"ara::", "drim::", "vesk::", "zel::"}) {
+    if (name.find(space) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(HostImports, AreExactlyTheHostItemsTheHostProvides) {
+  const std::set<std::string> expected = {
+      "ara::com::logger()",
+      "ara::log::LogStream::LogStream(ara::log::LogLevel, ara::log::Logger const&)",
+      "ara::log::LogStream::operator<<(char const*)",
+      "ara::log::LogStream::~LogStream()",
+      "ara::log::Logger::IsLogEnabled(ara::log::LogLevel) const",
+      "drim::com::Deadline_guard::Deadline_guard(unsigned long const&, std::function<void "
+      "(unsigned long)>)",
+      "drim::com::Deadline_guard::~Deadline_guard()",
+      "drim::com::Strand::run()",
+      "drim::com::cpp_binding::get_shared_payload(unsigned long)",
+      "drim::com::cpp_binding::proxy::Rport::Rport(vesk::com::runtime::Service_handle const&, "
+      "drim::com::connector::Service_interface_description const&)",
+      "drim::com::runtime::Component_singleton::get_service_finder()",
+      "drim::com::runtime::Component_singleton::get_thread_pool_factory()",
+      "drim::com::runtime::generator_version",
+      "drim::com::static_thread_pool::sub_outstanding_work()",
+  };
+  std::set<std::string> host_items;
+  for (const auto& name : imported_names()) {
+    if (names_host_item(name)) {
+      host_items.insert(name);
+    }
+  }
+  EXPECT_EQ(host_items, expected);
+}
+
+// Nothing of the plug-in is to run when it is unloaded or at exit: it
+// registers no destructor of a static or thread-local object.
+TEST(HostImports, RegisterNothingToRunAtUnloadOrExit) {
+  const std::set<std::string> names = imported_names();
+  EXPECT_EQ(names.count("__cxa_atexit"), 0U);
+  EXPECT_EQ(names.count("__cxa_thread_atexit_impl"), 0U);
+  EXPECT_EQ(names.count("__cxa_thread_atexit"), 0U);
+  EXPECT_EQ(names.count("atexit"), 0U);
+}
+
+}  // namespace
