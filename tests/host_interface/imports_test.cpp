@@ -23,8 +23,8 @@ std::string demangled(const std::string& name) {
 
 // The plug-in's undefined dynamic symbols, demangled, without version suffixes.
 std::set<std::string> imported_names() {
-  const auto listing = diag::test::run_command(std::string("nm -D --undefined-only --format=posix '") +
-                                               DIAG_PLUGIN_PATH + "'");
+  const auto listing = diag::test::run_command(
+      std::string("nm -D --undefined-only --format=posix '") + DIAG_PLUGIN_PATH + "'");
   EXPECT_EQ(listing.exit_code, 0);
   std::set<std::string> names;
   std::size_t begin = 0;
@@ -51,7 +51,7 @@ bool names_host_item(const std::string& name) {
 }
 
 TEST(HostImports, AreExactlyTheHostItemsTheHostProvides) {
-  const std::set<std::string> expected = {
+  std::set<std::string> expected = {
       "ara::com::logger()",
       "ara::log::LogStream::LogStream(ara::log::LogLevel, ara::log::Logger const&)",
       "ara::log::LogStream::operator<<(char const*)",
@@ -69,6 +69,18 @@ TEST(HostImports, AreExactlyTheHostItemsTheHostProvides) {
       "drim::com::runtime::generator_version",
       "drim::com::static_thread_pool::sub_outstanding_work()",
   };
+#if defined(__clang__)
+  // The log target's own is_log_enabled and trace_impl write through these; the
+  // plug-in reaches them only where a call through the target's table is also
+  // made directly for the implementation found there, which GCC does and clang
+  // does not.
+  for (const char* through_log_target :
+       {"ara::log::LogStream::LogStream(ara::log::LogLevel, ara::log::Logger const&)",
+        "ara::log::LogStream::operator<<(char const*)", "ara::log::LogStream::~LogStream()",
+        "ara::log::Logger::IsLogEnabled(ara::log::LogLevel) const"}) {
+    expected.erase(through_log_target);
+  }
+#endif
   std::set<std::string> host_items;
   for (const auto& name : imported_names()) {
     if (names_host_item(name)) {

@@ -93,8 +93,7 @@ TEST(SharedLayouts, StrandIsTablePoolMutexStatePendingConditionThreadQueue) {
   static_assert(std::is_same_v<decltype(Strand::state), std::uint8_t>);
   static_assert(std::is_same_v<decltype(Strand::pending), std::uint32_t>);
   static_assert(sizeof(Strand::running_thread) == sizeof(std::thread::id));
-  static_assert(
-      std::is_same_v<decltype(Strand::queue), std::deque<std::function<void()>>>);
+  static_assert(std::is_same_v<decltype(Strand::queue), std::deque<std::function<void()>>>);
   EXPECT_EQ(offsetof(Strand, pool), 8U);
   EXPECT_EQ(offsetof(Strand, mutex), 16U);
   EXPECT_EQ(offsetof(Strand, state), 56U);

@@ -73,24 +73,25 @@ TEST(HostSlots, HostOperationsTheLibraryCallsThroughATable) {
   expect_slot(slot_of(&Service_handle_impl::get_instance_id), 3, "get_instance_id");
   expect_slot(slot_of(&Service_handle_impl::get_service_id), 4, "get_service_id");
   expect_slot(slot_of(&Task_dispatcher::running_in_this_thread), 3, "running_in_this_thread");
-  expect_slot(slot_of(&drim::com::Strand::running_in_this_thread), 3, "Strand running_in_this_thread");
+  expect_slot(slot_of(&drim::com::Strand::running_in_this_thread), 3,
+              "Strand running_in_this_thread");
 }
 
 TEST(HostSlots, HostOperationsHaveTheStatedTypes) {
   static_assert(std::is_same_v<decltype(&Thread_pool_factory::get_thread_pool),
                                drim::com::static_thread_pool* (Thread_pool_factory::*)(int)>);
   static_assert(
-      std::is_same_v<
-          decltype(&Service_finder::find_service),
-          std::shared_ptr<Service_finder::Subscription_handle> (Service_finder::*)(
-              std::function<bool(std::vector<Service_handle>)>, std::string, Instance_id)>);
-  static_assert(std::is_same_v<
-                decltype(&Rport::call_method),
-                vesk::com::Future<std::shared_ptr<vesk::com::runtime::Method_call>> (Rport::*)(
-                    std::uint16_t, Serialized_payload,
-                    std::function<void(std::uint8_t, Serialized_payload)>)>);
-  static_assert(std::is_same_v<decltype(&Dlt::is_log_enabled),
-                               bool (Dlt::*)(ara::log::LogLevel) const>);
+      std::is_same_v<decltype(&Service_finder::find_service),
+                     std::shared_ptr<Service_finder::Subscription_handle> (Service_finder::*)(
+                         std::function<bool(std::vector<Service_handle>)>, std::string,
+                         Instance_id)>);
+  static_assert(
+      std::is_same_v<decltype(&Rport::call_method),
+                     vesk::com::Future<std::shared_ptr<vesk::com::runtime::Method_call>> (Rport::*)(
+                         std::uint16_t, Serialized_payload,
+                         std::function<void(std::uint8_t, Serialized_payload)>)>);
+  static_assert(
+      std::is_same_v<decltype(&Dlt::is_log_enabled), bool (Dlt::*)(ara::log::LogLevel) const>);
   static_assert(std::is_same_v<decltype(&Dlt::trace_impl),
                                void (Dlt::*)(const std::string&, ara::log::LogLevel) const>);
   static_assert(std::is_same_v<decltype(&Service_handle_impl::get_instance_id),
