@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bench/allocation_counter.hpp"
-#include "binding/incidents.hpp"
-#include "binding/log_trace.hpp"
-#include "binding/members.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_trace.hpp"
+#include "binding/someip/members.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "binding/members.hpp"
-#include "binding/response.hpp"
-#include "binding/someip.hpp"
+#include "binding/method/response.hpp"
+#include "binding/someip/members.hpp"
+#include "binding/someip/someip.hpp"
 
 namespace {
 

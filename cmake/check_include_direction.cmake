@@ -7,6 +7,14 @@
 #   entry/           itself, services/, foundation/, binding/ and host_interface/
 #   services/        itself, foundation/, binding/ and host_interface/
 #
+# and inside binding/, between its folders (a file of binding/ itself is not
+# held to these):
+#
+#   binding/someip/     itself only (the codec and the member kinds)
+#   binding/log/        itself and binding/someip/
+#   binding/method/     itself, binding/log/ and binding/someip/
+#   binding/discovery/  itself and binding/log/
+#
 # Every #include of a file below these folders is resolved as the compiler
 # would: a quoted name against the including file's folder first, then against
 # the source root and platform/include; an angled name against the source root
@@ -31,6 +39,10 @@ set(allowed_platform platform host_interface)
 set(allowed_entry entry services foundation binding host_interface)
 set(allowed_services services foundation binding host_interface)
 set(checked_folders host_interface binding foundation platform entry services)
+set(allowed_binding_someip someip)
+set(allowed_binding_log log someip)
+set(allowed_binding_method method log someip)
+set(allowed_binding_discovery discovery log)
 
 # The top folder of a path below the source root ("" when outside it).
 function(top_folder_of path out)
@@ -40,6 +52,17 @@ function(top_folder_of path out)
   else()
     string(REGEX REPLACE "/.*" "" folder "${relative}")
     set(${out} "${folder}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The folder of a path directly below binding/ ("" for a file of binding/ itself
+# or a path outside it).
+function(binding_folder_of path out)
+  file(RELATIVE_PATH relative "${SOURCE_DIR}" "${path}")
+  if(relative MATCHES "^binding/([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -87,6 +110,15 @@ foreach(folder IN LISTS checked_folders)
         string(REPLACE ";" "/, " allowed_text "${allowed_${folder}}")
         message(STATUS "${shown}: includes ${resolved_shown}; ${folder}/ may include only ${allowed_text}/")
         math(EXPR violations "${violations} + 1")
+      elseif(folder STREQUAL "binding" AND target STREQUAL "binding")
+        binding_folder_of("${source}" from)
+        binding_folder_of("${resolved}" to)
+        if(NOT from STREQUAL "" AND NOT to STREQUAL "" AND NOT to IN_LIST allowed_binding_${from})
+          file(RELATIVE_PATH resolved_shown "${SOURCE_DIR}" "${resolved}")
+          string(REPLACE ";" "/, binding/" allowed_text "${allowed_binding_${from}}")
+          message(STATUS "${shown}: includes ${resolved_shown}; binding/${from}/ may include only binding/${allowed_text}/")
+          math(EXPR violations "${violations} + 1")
+        endif()
       endif()
     endforeach()
   endforeach()

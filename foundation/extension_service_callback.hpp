@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "binding/discovery.hpp"
-#include "binding/incidents.hpp"
-#include "binding/log_trace.hpp"
+#include "binding/discovery/discovery.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_trace.hpp"
 #include "foundation/search_bookkeeping.hpp"
 #include "host_interface/host_runtime.hpp"
 #include "host_interface/runtime_types.hpp"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "binding/members.hpp"
+#include "binding/someip/members.hpp"
 
 // Big-endian codec for the UDS records exchanged with the diagnostic manager.
 namespace drim::dm::foundation::extension {

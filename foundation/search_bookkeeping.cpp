@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "binding/incidents.hpp"
-#include "binding/log_trace.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_trace.hpp"
 
 namespace drim::dm::foundation::extension {
 

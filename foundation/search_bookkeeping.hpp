@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/discovery.hpp"
+#include "binding/discovery/discovery.hpp"
 #include "host_interface/runtime_types.hpp"
 
 namespace drim::dm::foundation::extension {

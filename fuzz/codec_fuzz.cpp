@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "binding/incidents.hpp"
-#include "binding/log_message.hpp"
-#include "binding/someip.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_message.hpp"
+#include "binding/someip/someip.hpp"
 #include "foundation/kinds/routine_full.hpp"
 #include "tests/support/payloads.hpp"
 

@@ -37,7 +37,7 @@ class DIAG_HOST_API Dlt {
   }
 
   // Builds and writes the message of one incident with its extra data; defined
-  // in binding/log_trace.hpp.
+  // in binding/log/log_trace.hpp.
   template <typename Incident, typename... Args>
   void trace(const Incident& incident, Args&&... args) const noexcept;
 

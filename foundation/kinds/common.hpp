@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "binding/discovery.hpp"
-#include "binding/errors.hpp"
-#include "binding/members.hpp"
-#include "binding/method_traits.hpp"
-#include "binding/proxy.hpp"
-#include "binding/someip.hpp"
+#include "binding/discovery/discovery.hpp"
+#include "binding/method/errors.hpp"
+#include "binding/method/method_traits.hpp"
+#include "binding/method/proxy.hpp"
+#include "binding/someip/members.hpp"
+#include "binding/someip/someip.hpp"
 #include "foundation/extension.hpp"
 #include "foundation/extension_service_callback.hpp"
 #include "foundation/record_codec.hpp"

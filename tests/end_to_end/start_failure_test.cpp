@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "binding/discovery.hpp"
+#include "binding/discovery/discovery.hpp"
 #include "tests/end_to_end/loaded_extension.hpp"
 #include "tests/support/replaced_allocation.hpp"
 

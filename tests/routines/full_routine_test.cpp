@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/someip.hpp"
+#include "binding/someip/someip.hpp"
 #include "services/r_0300/r_0300.hpp"
 #include "services/r_0301/r_0301.hpp"
 #include "tests/routines/routine_fixture.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/someip.hpp"
+#include "binding/someip/someip.hpp"
 #include "services/d_117b/d_117b.hpp"
 
 // The application error of a data identifier, built by its Read method from an

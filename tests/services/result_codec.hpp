@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "binding/json.hpp"
-#include "binding/someip.hpp"
+#include "binding/log/json.hpp"
+#include "binding/someip/someip.hpp"
 #include "foundation/record_codec.hpp"
 #include "tests/support/decoded_output.hpp"
 #include "tests/support/key_order.hpp"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "binding/response.hpp"
-#include "binding/someip.hpp"
+#include "binding/method/response.hpp"
+#include "binding/someip/someip.hpp"
 
 namespace diag::test {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "binding/discovery.hpp"
-#include "binding/log_trace.hpp"
+#include "binding/discovery/discovery.hpp"
+#include "binding/log/log_trace.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "binding/incidents.hpp"
-#include "binding/json.hpp"
-#include "binding/members.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/json.hpp"
+#include "binding/someip/members.hpp"
 #include "log_fixture.hpp"
 #include "tests/support/key_order.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "binding/log_trace.hpp"
+#include "binding/log/log_trace.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "host_interface/ara_log.hpp"

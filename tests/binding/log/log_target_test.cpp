@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "binding/incidents.hpp"
-#include "binding/json.hpp"
-#include "binding/log_trace.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/json.hpp"
+#include "binding/log/log_trace.hpp"
 #include "diag_platform/logger_control.hpp"
 #include "host_interface/host_runtime.hpp"
 #include "log_fixture.hpp"

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "binding/errors.hpp"
+#include "binding/method/errors.hpp"
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"

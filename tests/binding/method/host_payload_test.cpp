@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "binding/errors.hpp"
+#include "binding/method/errors.hpp"
 #include "call_fixture.hpp"
 #include "host_interface/host_runtime.hpp"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "binding/errors.hpp"
+#include "binding/method/errors.hpp"
 #include "call_fixture.hpp"
 #include "tests/support/payloads.hpp"
 #include "tests/support/recording_target.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/errors.hpp"
+#include "binding/method/errors.hpp"
 #include "call_fixture.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "binding/members.hpp"
-#include "binding/someip.hpp"
+#include "binding/someip/members.hpp"
+#include "binding/someip/someip.hpp"
 #include "tests/support/decoded_output.hpp"
 #include "tests/support/expect_throw.hpp"
 #include "tests/support/payloads.hpp"

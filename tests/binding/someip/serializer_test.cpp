@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "binding/members.hpp"
-#include "binding/someip.hpp"
+#include "binding/someip/members.hpp"
+#include "binding/someip/someip.hpp"
 #include "tests/support/expect_throw.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "binding/incident_json.hpp"
-#include "binding/members.hpp"
+#include "binding/log/incident_json.hpp"
+#include "binding/someip/members.hpp"
 #include "host_interface/runtime_types.hpp"
 
 // The one JSON writer of the incident messages: the extra data that goes with
@@ -21,7 +21,7 @@
 // each under a positioned key made of its position counted from 1 (no leading
 // zeros), an underscore and a type word. Objects are keyed in ascending byte
 // order, so "10_uint8" sorts before "1_uint8". The words of the member kinds
-// come from binding/members.hpp.
+// come from binding/someip/members.hpp.
 namespace drim::com::json::serialization {
 
 namespace detail {

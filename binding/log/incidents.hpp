@@ -6,8 +6,8 @@
 #include "host_interface/runtime_types.hpp"
 
 // Incident records of the binding. Every record is a plain structure built on
-// the stack by whoever emits it and written by Dlt::trace (binding/log_trace.hpp)
-// as one log message at the record's level; binding/incident_json.hpp makes its
+// the stack by whoever emits it and written by Dlt::trace (binding/log/log_trace.hpp)
+// as one log message at the record's level; binding/log/incident_json.hpp makes its
 // JSON object.
 
 namespace ara::com::log::incidents {

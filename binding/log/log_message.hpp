@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "binding/incidents.hpp"
-#include "binding/members.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/someip/members.hpp"
 #include "host_interface/runtime_types.hpp"
 
 // The message of one incident while it is being built: {"1_incident": record,

@@ -1,7 +1,7 @@
-#include "binding/discovery.hpp"
+#include "binding/discovery/discovery.hpp"
 
-#include "binding/incidents.hpp"
-#include "binding/log_trace.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_trace.hpp"
 
 namespace drim::com::cpp_binding::proxy::detail {
 

@@ -1,4 +1,4 @@
-#include "binding/proxy.hpp"
+#include "binding/method/proxy.hpp"
 
 namespace drim::com::cpp_binding::proxy {
 

@@ -1,4 +1,4 @@
-#include "binding/json.hpp"
+#include "binding/log/json.hpp"
 
 #include <algorithm>
 #include <array>

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "binding/errors.hpp"
-#include "binding/incidents.hpp"
-#include "binding/log_trace.hpp"
-#include "binding/method_traits.hpp"
-#include "binding/someip.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_trace.hpp"
+#include "binding/method/errors.hpp"
+#include "binding/method/method_traits.hpp"
+#include "binding/someip/someip.hpp"
 #include "host_interface/future.hpp"
 #include "host_interface/runtime_types.hpp"
 

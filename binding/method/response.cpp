@@ -1,4 +1,4 @@
-#include "binding/response.hpp"
+#include "binding/method/response.hpp"
 
 namespace drim::com::cpp_binding::proxy::detail {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "binding/members.hpp"
+#include "binding/someip/members.hpp"
 
 // SOME/IP payload encoding of the service methods: the settings record, the
 // byte-order and length-field primitives, a bounded read buffer, and the writer

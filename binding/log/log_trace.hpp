@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "binding/incidents.hpp"
-#include "binding/json.hpp"
-#include "binding/log_message.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/json.hpp"
+#include "binding/log/log_message.hpp"
 #include "host_interface/log_target.hpp"
 
 namespace drim::com::log {

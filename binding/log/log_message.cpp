@@ -1,9 +1,9 @@
-#include "binding/log_message.hpp"
+#include "binding/log/log_message.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "binding/incident_json.hpp"
-#include "binding/json.hpp"
+#include "binding/log/incident_json.hpp"
+#include "binding/log/json.hpp"
 
 // The messages are written by the one JSON writer (binding/json.hpp); this
 // unit is where the JSON library is instantiated for them, so code that emits

@@ -1,4 +1,4 @@
-#include "binding/someip.hpp"
+#include "binding/someip/someip.hpp"
 
 // The parts of the payload codec that do not depend on a service's types.
 namespace drim::com {

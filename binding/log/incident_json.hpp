@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "binding/incidents.hpp"
+#include "binding/log/incidents.hpp"
 #include "host_interface/ara_log.hpp"
 #include "host_interface/runtime_types.hpp"
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Allowed: the log may use the codec's member kinds.
+#include "binding/someip/codec.hpp"

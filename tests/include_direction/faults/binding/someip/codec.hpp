@@ -1,0 +1,4 @@
+#pragma once
+
+// Fault: the codec may not reach up into the log.
+#include "binding/log/record.hpp"
