@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/someip/byte_order.hpp"
 #include "binding/someip/members.hpp"
 
 // Big-endian codec for the UDS records exchanged with the diagnostic manager.
@@ -31,10 +32,9 @@ class Serialize {
   template <typename T, std::enable_if_t<detail::is_record_integer<T>, int> = 0>
   void write_value(const T& value) {
     using U = std::make_unsigned_t<T>;
-    const auto bits = static_cast<U>(value);
-    for (std::size_t k = sizeof(T); k-- > 0;) {
-      record_->push_back(static_cast<std::uint8_t>(bits >> (8U * k)));
-    }
+    drim::com::byte_order::write_value(
+        static_cast<U>(value), [this](std::uint8_t byte) { record_->push_back(byte); },
+        drim::com::byte_order::Byte_order::big_endian);
   }
 
   // Appends every member of a generated result type in declaration order:
@@ -60,6 +60,13 @@ class Serialize {
   std::vector<std::uint8_t>* record_;
 };
 
+// A read past the end of a request record: the record is shorter than what
+// the operation reads from it. The routines answer it with 0x13.
+class Record_too_short : public std::out_of_range {
+ public:
+  Record_too_short() : std::out_of_range("Read beyond the end of the request record") {}
+};
+
 // Reads big-endian values from a copy of a request record, testing every byte
 // against the end. A failed read changes neither the destination nor the position.
 class Deserialize {
@@ -68,15 +75,21 @@ class Deserialize {
               const std::map<std::string, std::string>& meta) noexcept
       : bytes(std::move(record)), meta_info(&meta) {}
 
+  // Throws Record_too_short when fewer than sizeof(T) bytes are left.
   template <typename T, std::enable_if_t<detail::is_record_integer<T>, int> = 0>
   void deserialize(T& value) {
     using U = std::make_unsigned_t<T>;
-    std::uint64_t assembled = 0;
-    for (std::size_t k = 0; k < sizeof(T); ++k) {
-      // Index arithmetic in size_t: no 32-bit wrap-around past the end.
-      assembled = (assembled << 8U) | bytes.at(static_cast<std::size_t>(position) + k);
-    }
-    value = static_cast<T>(static_cast<U>(assembled));
+    // Index arithmetic in size_t: no 32-bit wrap-around past the end.
+    std::size_t next = position;
+    const U bits = drim::com::byte_order::read_value<U>(
+        [this, &next] {
+          if (next >= bytes.size()) {
+            throw Record_too_short();
+          }
+          return bytes[next++];
+        },
+        drim::com::byte_order::Byte_order::big_endian);
+    value = static_cast<T>(bits);
     position += static_cast<std::uint32_t>(sizeof(T));
   }
 

@@ -41,13 +41,13 @@ void check(bool holds, const char* what) {
 
 class One_code : public drim::com::cpp_binding::One_code_error<One_code> {
  public:
-  using One_code_error::One_code_error;
+  using Service_failed::Service_failed;
   static constexpr const char* text = "Fuzzed::UDSServiceFailed::2";
 };
 
 class Three_code : public drim::com::cpp_binding::Three_code_error<Three_code> {
  public:
-  using Three_code_error::Three_code_error;
+  using Service_failed::Service_failed;
   static constexpr const char* text = "Fuzzed::UDSServiceFailed::2";
 };
 

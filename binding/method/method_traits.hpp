@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "binding/method/return_codes.hpp"
 #include "host_interface/future.hpp"
 
 // What the call path needs to know of a service method type M:
@@ -66,7 +67,7 @@ struct Method_with_application_error {
 
   static std::exception_ptr GetApplicationErrorExceptionPtr(
       std::uint8_t return_code, const std::vector<std::uint8_t>& payload) {
-    if (return_code != 2) {
+    if (return_code != return_codes::application_error) {
       return nullptr;
     }
     return std::make_exception_ptr(typename Service::UDSServiceFailed(payload));

@@ -2,16 +2,7 @@
 
 namespace drim::com::cpp_binding::proxy::detail {
 
-namespace {
-
-constexpr std::uint8_t return_not_available = 0xFF;
-constexpr std::uint8_t transport_code_unrecognised = 0x8A;
-
-bool is_transport_error(std::uint8_t code) noexcept {
-  return code == 0x81 || code == 0x82 || code == 0x86;
-}
-
-}  // namespace
+using return_codes::transport_code_unrecognised;
 
 std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payload& payload) {
   if (!payload.buffer || payload.begin == payload.end) {
@@ -21,7 +12,7 @@ std::vector<std::uint8_t> copy_payload(const vesk::com::runtime::Serialized_payl
   const std::uint8_t* const last = first + payload.buffer->size();
   if (payload.begin == nullptr || payload.end == nullptr || payload.begin < first ||
       payload.end > last || payload.end < payload.begin) {
-    throw std::out_of_range("Read beyond the end of the data buffer");
+    throw std::out_of_range(someip::serialization::messages::read_beyond_end);
   }
   return std::vector<std::uint8_t>(payload.begin, payload.end);
 }
@@ -63,7 +54,7 @@ void log_good_response(const drim::com::log::Generic_logger* logger,
   try {
     drim::com::log::trace_when_enabled<incidents::Method_call_response_rx>(
         *logger->target, [&](const auto& trace) {
-          trace({service_info, method_id, return_ok});
+          trace({service_info, method_id, return_codes::ok});
         });
   } catch (...) {
     // A record that cannot be built is dropped; nothing goes back into the host's thread.
@@ -95,11 +86,11 @@ std::exception_ptr error_response(const drim::com::log::Generic_logger* logger,
     if (error) {
       log_mapped_error<incidents::Method_call_response_rx>(logger, service_info, method_id,
                                                            return_code, error);
-    } else if (is_transport_error(return_code)) {
+    } else if (return_codes::is_transport_error(return_code)) {
       error = std::make_exception_ptr(Transport_exception(return_code));
       log_mapped_error<incidents::Method_call_request_err>(logger, service_info, method_id,
                                                            return_code, error);
-    } else if (return_code == return_not_available) {
+    } else if (return_code == return_codes::service_not_available) {
       error = std::make_exception_ptr(Service_not_available_exception());
       log_mapped_error<incidents::Method_call_request_err>(logger, service_info, method_id,
                                                            return_code, error);

@@ -14,6 +14,7 @@
 #include "binding/log/log_trace.hpp"
 #include "binding/method/errors.hpp"
 #include "binding/method/method_traits.hpp"
+#include "binding/method/return_codes.hpp"
 #include "binding/someip/someip.hpp"
 #include "host_interface/future.hpp"
 #include "host_interface/runtime_types.hpp"
@@ -40,8 +41,6 @@ struct Method_output_deserialization_dispatcher {
 namespace drim::com::cpp_binding::proxy::detail {
 
 namespace incidents = drim::com::cpp_binding::log::incidents;
-
-constexpr std::uint8_t return_ok = 0x00;
 
 // The identity and logger of one port, as every call on it logs them. Each
 // method implementation holds one; the handler of a call shares it, as the
@@ -142,7 +141,7 @@ class Response_handler {
     }
     const Port_identity& identity = *call_->identity;
     auto& promise = call_->promise;
-    if (return_code != return_ok) {
+    if (return_code != return_codes::ok) {
       handle_error<M>(identity.logger, identity.service_info, return_code,
                       std::shared_ptr<vesk::com::Promise<Output>>(call_, &promise), payload);
       return;
@@ -159,12 +158,13 @@ class Response_handler {
         Method_output_deserialization_dispatcher<Output, false>::deserialize(deserializer, result);
         drim::com::log::trace_when_enabled<incidents::Method_call_response_rx>(
             *identity.logger->target, [&](const auto& trace) {
-              trace({identity.service_info, M::method_id, return_ok}, result);
+              trace({identity.service_info, M::method_id, return_codes::ok}, result);
             });
         promise.set_value(std::move(result));
       } catch (const std::exception& failure) {
-        set_exception_once(promise, decoding_failure(identity.logger, identity.service_info,
-                                                     M::method_id, return_ok, failure.what()));
+        set_exception_once(promise,
+                           decoding_failure(identity.logger, identity.service_info, M::method_id,
+                                            return_codes::ok, failure.what()));
       }
     }
   }

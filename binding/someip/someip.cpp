@@ -16,34 +16,39 @@ template void deserialize_dispatch(Read_buffer<std::vector<std::uint8_t>>&,
                                    std::vector<std::uint8_t>&, const Serialization_properties&,
                                    std::size_t);
 
+namespace {
+
+// Appends `value` as a T in the settings' wire order, when it fits into one.
+template <typename T>
+void write_length_field(std::size_t value, std::vector<std::uint8_t>& output,
+                        const Serialization_properties& properties) {
+  if (static_cast<std::uint64_t>(value) > std::numeric_limits<T>::max()) {
+    throw std::overflow_error(messages::length_does_not_fit);
+  }
+  byte_order::write_value(
+      static_cast<T>(value), [&output](std::uint8_t byte) { output.push_back(byte); },
+      byte_order::wire_order_of(properties.wire_byte_order));
+}
+
+}  // namespace
+
 void serialize_length_field_dispatch(std::size_t size, std::size_t value,
                                      std::vector<std::uint8_t>& output,
                                      const Serialization_properties& properties) {
-  std::uint64_t limit = 0;
   switch (size) {
     case 0:
       return;
     case 1:
-      limit = std::numeric_limits<std::uint8_t>::max();
-      break;
+      write_length_field<std::uint8_t>(value, output, properties);
+      return;
     case 2:
-      limit = std::numeric_limits<std::uint16_t>::max();
-      break;
+      write_length_field<std::uint16_t>(value, output, properties);
+      return;
     case 4:
-      limit = std::numeric_limits<std::uint32_t>::max();
-      break;
+      write_length_field<std::uint32_t>(value, output, properties);
+      return;
     default:
       throw std::invalid_argument(messages::invalid_length_field_size);
-  }
-  const auto wide = static_cast<std::uint64_t>(value);
-  if (wide > limit) {
-    throw std::overflow_error(messages::length_does_not_fit);
-  }
-  const bool little = byte_order::wire_order_of(properties.wire_byte_order) ==
-                      byte_order::Byte_order::little_endian;
-  for (std::size_t k = 0; k < size; ++k) {
-    const std::size_t byte_index = little ? k : size - 1 - k;
-    output.push_back(static_cast<std::uint8_t>(wide >> (8U * byte_index)));
   }
 }
 

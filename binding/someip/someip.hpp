@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/someip/byte_order.hpp"
 #include "binding/someip/members.hpp"
 
 // SOME/IP payload encoding of the service methods: the settings record, the
@@ -60,67 +61,6 @@ inline constexpr const char* vector_without_length_field =
 }  // namespace messages
 
 }  // namespace drim::com::someip::serialization
-
-namespace drim::com::byte_order {
-
-enum class Byte_order : std::uint32_t { little_endian = 1234, big_endian = 4321 };
-
-// The order in which this machine keeps multi-byte values in memory.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-inline constexpr Byte_order host_byte_order = Byte_order::little_endian;
-#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-inline constexpr Byte_order host_byte_order = Byte_order::big_endian;
-#else
-#error "unsupported byte order"
-#endif
-
-// Byte order named by a settings record's `wire_byte_order`: 1234 is little-endian,
-// anything else big-endian.
-constexpr Byte_order wire_order_of(std::uint32_t wire_byte_order) noexcept {
-  return wire_byte_order == static_cast<std::uint32_t>(Byte_order::little_endian)
-             ? Byte_order::little_endian
-             : Byte_order::big_endian;
-}
-
-// Hands the bytes of `value` to `sink` (called with one std::uint8_t at a time):
-// in memory order when the wire and host orders are equal, in reverse memory
-// order when they differ.
-template <typename T, typename Sink>
-void write_to_container(T value, Sink&& sink, Byte_order wire, Byte_order host) {
-  static_assert(std::is_integral_v<T> && std::is_unsigned_v<T>, "unsigned integers only");
-  std::array<std::uint8_t, sizeof(T)> memory{};
-  std::memcpy(memory.data(), &value, sizeof(T));
-  if (wire == host) {
-    for (std::size_t k = 0; k < sizeof(T); ++k) {
-      sink(memory[k]);
-    }
-  } else {
-    for (std::size_t k = sizeof(T); k-- > 0;) {
-      sink(memory[k]);
-    }
-  }
-}
-
-// The reverse of write_to_container: takes sizeof(T) bytes from `source` (a
-// callable returning the next std::uint8_t, which throws when none is left) and
-// stores them in memory order when the orders are equal, reversed otherwise.
-template <typename T, typename Source>
-void read_from_container(T& value, Source&& source, Byte_order wire, Byte_order host) {
-  static_assert(std::is_integral_v<T> && std::is_unsigned_v<T>, "unsigned integers only");
-  std::array<std::uint8_t, sizeof(T)> memory{};
-  if (wire == host) {
-    for (std::size_t k = 0; k < sizeof(T); ++k) {
-      memory[k] = source();
-    }
-  } else {
-    for (std::size_t k = sizeof(T); k-- > 0;) {
-      memory[k] = source();
-    }
-  }
-  std::memcpy(&value, memory.data(), sizeof(T));
-}
-
-}  // namespace drim::com::byte_order
 
 namespace drim::com {
 
@@ -192,22 +132,22 @@ void serialize_length_field_dispatch(std::size_t size, std::size_t value,
 template <typename Container>
 std::uint32_t deserialize_length_field_dispatch(std::size_t size, Read_buffer<Container>& buffer,
                                                 const Serialization_properties& properties) {
-  if (size != 1 && size != 2 && size != 4) {
-    throw std::invalid_argument(messages::invalid_length_field_size);
-  }
-  const bool little = byte_order::wire_order_of(properties.wire_byte_order) ==
-                      byte_order::Byte_order::little_endian;
-  std::uint32_t value = 0;
-  for (std::size_t k = 0; k < size; ++k) {
+  const auto next_byte = [&buffer] {
     std::uint8_t byte = 0;
     buffer.read_byte(&byte);
-    if (little) {
-      value |= static_cast<std::uint32_t>(byte) << (8U * k);
-    } else {
-      value = (value << 8U) | byte;
-    }
+    return byte;
+  };
+  const byte_order::Byte_order wire = byte_order::wire_order_of(properties.wire_byte_order);
+  switch (size) {
+    case 1:
+      return byte_order::read_value<std::uint8_t>(next_byte, wire);
+    case 2:
+      return byte_order::read_value<std::uint16_t>(next_byte, wire);
+    case 4:
+      return byte_order::read_value<std::uint32_t>(next_byte, wire);
+    default:
+      throw std::invalid_argument(messages::invalid_length_field_size);
   }
-  return value;
 }
 
 // Appends `length` bytes from the buffer to `output` (which is not cleared).
@@ -284,9 +224,9 @@ class Serializer {
 
   template <typename T>
   void write_integer(T value, const Serialization_properties& properties) {
-    byte_order::write_to_container(
+    byte_order::write_value(
         value, [this](std::uint8_t byte) { output_->push_back(byte); },
-        byte_order::wire_order_of(properties.wire_byte_order), byte_order::host_byte_order);
+        byte_order::wire_order_of(properties.wire_byte_order));
   }
 
   std::vector<std::uint8_t>* output_;
@@ -339,14 +279,13 @@ class Deserializer : public Read_buffer<std::vector<std::uint8_t>> {
  private:
   template <typename T>
   void read_integer(T& value, const Serialization_properties& properties) {
-    byte_order::read_from_container(
-        value,
+    value = byte_order::read_value<T>(
         [this]() {
           std::uint8_t byte = 0;
           read_byte(&byte);
           return byte;
         },
-        byte_order::wire_order_of(properties.wire_byte_order), byte_order::host_byte_order);
+        byte_order::wire_order_of(properties.wire_byte_order));
   }
 
   std::uint32_t read_length_field(const Serialization_properties& properties);

@@ -17,6 +17,7 @@
 #include "binding/method/errors.hpp"
 #include "binding/method/method_traits.hpp"
 #include "binding/method/proxy.hpp"
+#include "binding/method/return_codes.hpp"
 #include "binding/someip/members.hpp"
 #include "binding/someip/someip.hpp"
 #include "foundation/extension.hpp"
@@ -37,32 +38,84 @@ namespace detail {
 inline drim::dm::types::UDSResponseCodeType payload_byte(const std::vector<std::uint8_t>& payload,
                                                          std::size_t index) {
   if (index >= payload.size()) {
-    throw std::out_of_range("Read beyond the end of the data buffer");
+    throw std::out_of_range(someip::serialization::messages::read_beyond_end);
   }
   return drim::dm::types::to_response_code(payload[index]);
 }
 }  // namespace detail
 
-// The application error of a data identifier or of a routine with Start and
-// Cancel only: the one UDS response code the service named. Derived::text is
-// the what() text.
-template <typename Derived>
-class One_code_error : public Application_error_exception {
- public:
-  explicit One_code_error(drim::dm::types::UDSResponseCodeType code) noexcept : member_1(code) {}
-  // The first payload byte is the code; further bytes are ignored.
-  explicit One_code_error(const std::vector<std::uint8_t>& payload)
-      : member_1(detail::payload_byte(payload, 0)) {}
+// The UDS response codes an application error carries, in their order: one
+// for a data identifier or a routine with Start and Cancel only.
+struct One_code {
+  static constexpr std::size_t count = 1;
+  drim::dm::types::UDSResponseCodeType member_1{};
 
-  const char* what() const noexcept override { return Derived::text; }
-  int error() const noexcept override { return 2; }
-  void serialize(someip::serialization::Serializer& serializer) const override {
-    serializer.serialize(drim::dm::types::to_byte(member_1),
-                         someip::serialization::service_serialization_properties);
+  template <typename F>
+  void for_each(F&& f) {
+    f(member_1);
+  }
+  template <typename F>
+  void for_each(F&& f) const {
+    f(member_1);
+  }
+};
+
+// For a routine with Start, Stop and RequestResults: the codes of a failed
+// request of results, start and stop.
+struct Three_codes {
+  static constexpr std::size_t count = 3;
+  drim::dm::types::UDSResponseCodeType member_1{};
+  drim::dm::types::UDSResponseCodeType member_2{};
+  drim::dm::types::UDSResponseCodeType member_3{};
+
+  template <typename F>
+  void for_each(F&& f) {
+    f(member_1);
+    f(member_2);
+    f(member_3);
+  }
+  template <typename F>
+  void for_each(F&& f) const {
+    f(member_1);
+    f(member_2);
+    f(member_3);
+  }
+};
+
+// The application error of a service: the codes the service named, built from
+// them or from the first bytes of an error payload (further bytes are ignored;
+// a shorter payload cannot be decoded). Derived::text is the what() text.
+template <typename Derived, typename Codes>
+class Service_failed : public Application_error_exception, public Codes {
+ public:
+  template <
+      typename... Code,
+      std::enable_if_t<sizeof...(Code) == Codes::count &&
+                           (std::is_same_v<Code, drim::dm::types::UDSResponseCodeType> && ...),
+                       int> = 0>
+  explicit Service_failed(Code... codes) noexcept : Codes{codes...} {}
+
+  explicit Service_failed(const std::vector<std::uint8_t>& payload) {
+    std::size_t index = 0;
+    this->for_each([&payload, &index](drim::dm::types::UDSResponseCodeType& code) {
+      code = detail::payload_byte(payload, index++);
+    });
   }
 
-  drim::dm::types::UDSResponseCodeType member_1;
+  const char* what() const noexcept override { return Derived::text; }
+  int error() const noexcept override { return return_codes::application_error; }
+  void serialize(someip::serialization::Serializer& serializer) const override {
+    this->for_each([&serializer](drim::dm::types::UDSResponseCodeType code) {
+      serializer.serialize(drim::dm::types::to_byte(code),
+                           someip::serialization::service_serialization_properties);
+    });
+  }
 };
+
+template <typename Derived>
+using One_code_error = Service_failed<Derived, One_code>;
+template <typename Derived>
+using Three_code_error = Service_failed<Derived, Three_codes>;
 
 // Interface descriptions handed to the remote port: the number of methods in
 // the upper 16 bits.
@@ -209,6 +262,35 @@ class Generated_extension : public Interface, public Extension_service_callback<
     }
   }
 
+  // The one road of every request operation: `send` makes the call (its
+  // future, or nothing when there is no proxy), the future is polled until the
+  // answer is there or the operation, begun when `cancels_before` cancels had
+  // been counted, is cancelled (0, nothing taken), and `take` consumes the
+  // answer. Whatever fails becomes a response code: a request record too short
+  // for the arguments 0x13, the service's application error the code that
+  // `code_of` picks from it, anything else 0x10.
+  template <typename Send, typename Take, typename Code_of>
+  Code answer_of(std::uint64_t cancels_before, detail::Cancel_check check, Send&& send, Take&& take,
+                 Code_of&& code_of) noexcept {
+    try {
+      auto call = send();
+      if (!call) {
+        return Code::kGeneralReject;
+      }
+      if (!wait_for_answer(*call, check, cancels_before)) {
+        return Code::kPositiveResponse;
+      }
+      take(*call);
+      return Code::kPositiveResponse;
+    } catch (const Record_too_short&) {
+      return Code::kIncorrectMessageLengthOrInvalidFormat;
+    } catch (const typename Service::UDSServiceFailed& error) {
+      return code_of(error);
+    } catch (...) {
+      return Code::kGeneralReject;
+    }
+  }
+
   std::atomic<std::uint64_t> cancel_count{0};
   std::unique_ptr<vesk::com::Future<void>> cancel_future;
 
@@ -239,24 +321,13 @@ class Routine_extension : public Generated_extension<Extension_routine_control, 
       return Code::kGeneralReject;
     }
     Deserialize reader(Record(request), meta_info);
-    try {
-      const Meta_info meta_copy = *reader.meta_info;
-      auto call = send(reader, meta_copy);
-      if (!call) {
-        return Code::kGeneralReject;
-      }
-      if (!this->wait_for_answer(*call, check, cancels_before)) {
-        return Code::kPositiveResponse;
-      }
-      take(*call);
-      return Code::kPositiveResponse;
-    } catch (const std::out_of_range&) {
-      return Code::kIncorrectMessageLengthOrInvalidFormat;
-    } catch (const typename Service::UDSServiceFailed& error) {
-      return code_of(error);
-    } catch (...) {
-      return Code::kGeneralReject;
-    }
+    return this->answer_of(
+        cancels_before, check,
+        [&reader, &send] {
+          const Meta_info meta_copy = *reader.meta_info;
+          return send(reader, meta_copy);
+        },
+        std::forward<Take>(take), std::forward<Code_of>(code_of));
   }
 
   // Reads Start's arguments from the request record in declaration order and
@@ -316,7 +387,7 @@ typename Interface_of<Row_kind>::type* new_extension() {
 #define DIAG_ONE_CODE_ERROR(Service)                                                           \
   class UDSServiceFailed : public ::drim::com::cpp_binding::One_code_error<UDSServiceFailed> { \
    public:                                                                                     \
-    using One_code_error::One_code_error;                                                      \
+    using Service_failed::Service_failed;                                                      \
     static constexpr const char* text = #Service "::UDSServiceFailed::2";                      \
   };
 

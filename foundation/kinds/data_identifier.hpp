@@ -32,22 +32,13 @@ class Data_identifier_extension : public Generated_extension<Extension_data_iden
 
  public:
   Code read(const Meta_info& meta_info, Record& response) override {
-    const std::uint64_t cancels_before = this->cancels_so_far();
-    try {
-      auto call = this->with_proxy([&meta_info](P& bound) { return bound.Read(meta_info); });
-      if (!call) {
-        return Code::kGeneralReject;
-      }
-      if (!this->wait_for_answer(*call, detail::Cancel_check::before_wait, cancels_before)) {
-        return Code::kPositiveResponse;
-      }
-      detail::append_result(response, call->get());
-      return Code::kPositiveResponse;
-    } catch (const typename Service::UDSServiceFailed& error) {
-      return error.member_1;
-    } catch (...) {
-      return Code::kGeneralReject;
-    }
+    return this->answer_of(
+        this->cancels_so_far(), detail::Cancel_check::before_wait,
+        [this, &meta_info] {
+          return this->with_proxy([&meta_info](P& bound) { return bound.Read(meta_info); });
+        },
+        [&response](auto& future) { detail::append_result(response, future.get()); },
+        [](const auto& error) { return error.member_1; });
   }
 };
 

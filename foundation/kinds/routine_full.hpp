@@ -3,37 +3,9 @@
 #include "foundation/kinds/common.hpp"
 
 // Routines with four methods: Cancel (0), RequestResults (1) returning the
-// result, Start (2) and Stop (3), with the three-code application error.
+// result, Start (2) and Stop (3), with the three-code application error
+// (Three_code_error, beside the one-code form in common.hpp).
 namespace drim::com::cpp_binding {
-
-// The application error of a routine with Start, Stop and RequestResults: the
-// codes for a failed request of results, start and stop, in this order.
-template <typename Derived>
-class Three_code_error : public Application_error_exception {
- public:
-  Three_code_error(drim::dm::types::UDSResponseCodeType request_results,
-                   drim::dm::types::UDSResponseCodeType start,
-                   drim::dm::types::UDSResponseCodeType stop) noexcept
-      : member_1(request_results), member_2(start), member_3(stop) {}
-  // Payload bytes 0, 1 and 2; a shorter payload cannot be decoded.
-  explicit Three_code_error(const std::vector<std::uint8_t>& payload)
-      : member_1(detail::payload_byte(payload, 0)),
-        member_2(detail::payload_byte(payload, 1)),
-        member_3(detail::payload_byte(payload, 2)) {}
-
-  const char* what() const noexcept override { return Derived::text; }
-  int error() const noexcept override { return 2; }
-  void serialize(someip::serialization::Serializer& serializer) const override {
-    const auto& properties = someip::serialization::service_serialization_properties;
-    serializer.serialize(drim::dm::types::to_byte(member_1), properties);
-    serializer.serialize(drim::dm::types::to_byte(member_2), properties);
-    serializer.serialize(drim::dm::types::to_byte(member_3), properties);
-  }
-
-  drim::dm::types::UDSResponseCodeType member_1{};
-  drim::dm::types::UDSResponseCodeType member_2{};
-  drim::dm::types::UDSResponseCodeType member_3{};
-};
 
 // Proxy of a routine with Start, Stop, RequestResults and Cancel.
 template <typename S>
@@ -102,7 +74,7 @@ class Routine_full_extension : public Routine_extension<P> {
 #define DIAG_THREE_CODE_ERROR(Service)                                                           \
   class UDSServiceFailed : public ::drim::com::cpp_binding::Three_code_error<UDSServiceFailed> { \
    public:                                                                                       \
-    using Three_code_error::Three_code_error;                                                    \
+    using Service_failed::Service_failed;                                                        \
     static constexpr const char* text = #Service "::UDSServiceFailed::2";                        \
   };
 

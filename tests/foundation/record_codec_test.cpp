@@ -103,6 +103,16 @@ TEST(Deserialize, EveryWidthOnAnEmptyRecordThrows) {
   EXPECT_EQ(reader.position, 0U);
 }
 
+// The routines answer exactly this failure with 0x13, so it is the reader's
+// own, not whatever out_of_range some other step might throw.
+TEST(Deserialize, ReadingPastTheEndIsTheReadersOwnNamedFailure) {
+  Deserialize reader(Bytes{0x01}, no_meta);
+  std::uint32_t value = 0;
+  EXPECT_THROW(reader.deserialize(value), drim::dm::foundation::extension::Record_too_short);
+  const std::out_of_range& as_standard = drim::dm::foundation::extension::Record_too_short();
+  EXPECT_STREQ(as_standard.what(), "Read beyond the end of the request record");
+}
+
 TEST(Deserialize, SignedReadsAreTwosComplementAndTrailingBytesAreIgnored) {
   Deserialize reader(Bytes{0xFF, 0xFE, 0x80, 0x00, 0x00, 0x01, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
                            0x07, 0x08, 0x09},
