@@ -16,24 +16,16 @@
 #include "binding/someip/members.hpp"
 #include "host_interface/runtime_types.hpp"
 
-// The one JSON writer of the incident messages: the extra data that goes with
-// an incident (method arguments, method results, texts and found handles),
-// each under a positioned key made of its position counted from 1 (no leading
-// zeros), an underscore and a type word. Objects are keyed in ascending byte
-// order, so "10_uint8" sorts before "1_uint8". The words of the member kinds
-// come from binding/someip/members.hpp.
+// The JSON values of the extra data that goes with an incident (method
+// arguments, method results, texts and found handles), each under a positioned
+// key (json_key.hpp): its position counted from 1 (no leading zeros), an
+// underscore and a type word. Objects are keyed in ascending byte order, so
+// "10_uint8" sorts before "1_uint8". The words of the member kinds come from
+// binding/someip/members.hpp. A method result is written by Json_serializer
+// alone, as the response incident logs it; the text is made by json_dump.hpp.
 namespace drim::com::json::serialization {
 
 namespace detail {
-
-inline std::string positioned_key(const std::string& number, const char* word) {
-  std::string key;
-  key.reserve(number.size() + 1 + std::char_traits<char>::length(word));
-  key += number;
-  key += '_';
-  key += word;
-  return key;
-}
 
 // The JSON value of one single member: a number, or an array of the bytes.
 nlohmann::json member_value(const members::Leaf_view& leaf);
@@ -58,16 +50,15 @@ struct Json_serializer {
 
   // Sets the next positioned key to one single member.
   void put(const members::Leaf_view& leaf);
+
+  // The same for the members of a whole result, given in their order: what
+  // the response incident logs. Into a fresh object they are placed in the
+  // byte order of their keys, which follows from the positions alone ("12_"
+  // before "1_": a digit sorts before the underscore), each without a search.
+  void put(const members::Leaf_view* leaves, std::size_t count);
 };
 
 namespace detail {
-
-// Builds the object of one method result, as Json_serializer does, but in one
-// pass of ordered inserts over its members, given in their order: each is
-// placed in the byte order of its key. That order follows from the positions
-// alone ("12_" before "1_": a digit sorts before the underscore), so each key
-// goes in at the end of the object without a search.
-nlohmann::json result_object(const members::Leaf_view* leaves, std::size_t count);
 
 // A method result: any record whose `visit` accepts a Json_serializer.
 template <typename T, typename = void>
@@ -160,19 +151,6 @@ struct Serialization_helper {
   // The "2_data" object of a message, created when absent.
   static nlohmann::json& data_of(nlohmann::json& message);
 };
-
-// Takes a message tree apart from its leaves up, so that the library's own
-// teardown finds only plain values and empty containers (it copies the
-// elements of every array and object it destroys onto a heap stack first).
-void release(nlohmann::json& j) noexcept;
-
-// The message text: compact JSON with ASCII escaping off and strict UTF-8
-// handling. When dumping fails, the exception's text replaces the whole message
-// (empty when it has none); an exception not derived from std::exception passes.
-std::string get_json_dump(const nlohmann::json& j);
-
-// The same text written into `text`, in place of what it held.
-void get_json_dump(const nlohmann::json& j, std::string& text);
 
 }  // namespace detail
 }  // namespace drim::com::json::serialization

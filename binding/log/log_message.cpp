@@ -4,8 +4,10 @@
 
 #include "binding/log/incident_json.hpp"
 #include "binding/log/json.hpp"
+#include "binding/log/json_dump.hpp"
+#include "binding/log/json_release.hpp"
 
-// The messages are written by the one JSON writer (binding/json.hpp); this
+// The messages are built with the JSON writers of json.hpp and json_dump.hpp; this
 // unit is where the JSON library is instantiated for them, so code that emits
 // incidents does not.
 namespace drim::com::log {
@@ -64,7 +66,9 @@ void Message::add_leaf(const members::Leaf_view& leaf) {
 }
 
 void Message::add_result(const members::Leaf_view* leaves, std::size_t count) {
-  nlohmann::json result = serialization::detail::result_object(leaves, count);
+  serialization::Json_serializer serializer;
+  serializer.put(leaves, count);
+  nlohmann::json result = std::move(serializer.json);
   state_->helper.put(serialization::detail::Serialization_helper::data_of(state_->json),
                      std::string(), "generated_type", std::move(result));
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "binding/log/incidents.hpp"
-#include "binding/log/json.hpp"
 #include "binding/log/log_message.hpp"
 #include "host_interface/log_target.hpp"
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "binding/log/json.hpp"
+#include "binding/log/incidents.hpp"
+#include "binding/log/log_message.hpp"
 #include "binding/someip/someip.hpp"
 #include "foundation/record_codec.hpp"
 #include "tests/support/decoded_output.hpp"
@@ -41,12 +43,14 @@ Bytes record_of(const Output& output) {
   return record;
 }
 
-// The 1_generated_type object of the response incident, as compact text.
+// The 1_generated_type object of the response incident, as compact text,
+// taken from the message the product writes for it.
 template <typename Output>
 std::string json_of(const Output& output) {
-  drim::com::json::serialization::Json_serializer serializer;
-  output.visit(serializer);
-  return serializer.json.dump();
+  drim::com::log::Message message(drim::com::cpp_binding::log::incidents::Method_call_response_rx{
+      {vesk::com::runtime::Service_id{"service"}, vesk::com::runtime::Instance_id{"1"}}, 1, 0});
+  message.add(output);
+  return nlohmann::json::parse(message.dump()).at("2_data").at("1_generated_type").dump();
 }
 
 using diag::test::key_positions;

@@ -11,6 +11,7 @@
 
 #include "binding/log/incidents.hpp"
 #include "binding/log/json.hpp"
+#include "binding/log/json_dump.hpp"
 #include "binding/someip/members.hpp"
 #include "log_fixture.hpp"
 #include "tests/support/key_order.hpp"
