@@ -214,14 +214,10 @@ bool in_table(const diag::host::Plugin& plugin, bool data, std::uint16_t id) {
   return std::find(table, table + count, id) != table + count;
 }
 
-template <typename Object, typename Destroy>
-std::string class_of(Object* object, Destroy destroy) {
-  if (object == nullptr) {
-    return "-";
-  }
-  std::string name = diag::host::dynamic_type_name(*object);
-  destroy(object);
-  return name;
+// The class of the extension an owner holds, or "-" for none.
+template <typename Owned>
+std::string class_of(const Owned& extension) {
+  return extension ? diag::host::dynamic_type_name(*extension) : std::string("-");
 }
 
 int run_list(const diag::host::Plugin& plugin) {
@@ -230,15 +226,13 @@ int run_list(const diag::host::Plugin& plugin) {
   std::uint16_t count = 0;
   const std::uint16_t* dids = plugin.get_did_info(&count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    std::printf(
-        "DID %u 0x%04X %s\n", i + 1U, dids[i],
-        class_of(plugin.construct_extension_did(dids[i]), plugin.destroy_extension_did).c_str());
+    std::printf("DID %u 0x%04X %s\n", i + 1U, dids[i],
+                class_of(plugin.construct_did(dids[i])).c_str());
   }
   const std::uint16_t* rids = plugin.get_rid_info(&count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    std::printf(
-        "RID %u 0x%04X %s\n", i + 1U, rids[i],
-        class_of(plugin.construct_extension_rid(rids[i]), plugin.destroy_extension_rid).c_str());
+    std::printf("RID %u 0x%04X %s\n", i + 1U, rids[i],
+                class_of(plugin.construct_rid(rids[i])).c_str());
   }
   return 0;
 }

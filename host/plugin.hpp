@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,19 @@ class Plugin {
   Construct_rid_fn construct_extension_rid{};
   Destroy_did_fn destroy_extension_did{};
   Destroy_rid_fn destroy_extension_rid{};
+
+  // Extension objects owned through the entry point that destroys them; empty
+  // for an identifier the plug-in does not serve.
+  using Owned_did =
+      std::unique_ptr<drim::dm::foundation::extension::Extension_data_identifier, Destroy_did_fn>;
+  using Owned_rid =
+      std::unique_ptr<drim::dm::foundation::extension::Extension_routine_control, Destroy_rid_fn>;
+  Owned_did construct_did(std::uint16_t did) const {
+    return Owned_did(construct_extension_did(did), destroy_extension_did);
+  }
+  Owned_rid construct_rid(std::uint16_t rid) const {
+    return Owned_rid(construct_extension_rid(rid), destroy_extension_rid);
+  }
 
  private:
   void* handle_{};

@@ -167,8 +167,8 @@ Outcome run_request(const Plugin& plugin, const Samples& samples, const Request&
   }
 
   if (request.operation == Operation::read) {
-    ext::Extension_data_identifier* extension = plugin.construct_extension_did(request.id);
-    if (extension == nullptr) {
+    const Plugin::Owned_did extension = plugin.construct_did(request.id);
+    if (!extension) {
       throw Request_error(not_served("data identifier", request.id));
     }
     outcome.extension_class = dynamic_type_name(*extension);
@@ -178,10 +178,9 @@ Outcome run_request(const Plugin& plugin, const Samples& samples, const Request&
       return static_cast<std::uint8_t>(extension->read(request.meta_info, outcome.record));
     });
     extension->stop_find_service();
-    plugin.destroy_extension_did(extension);
   } else {
-    ext::Extension_routine_control* extension = plugin.construct_extension_rid(request.id);
-    if (extension == nullptr) {
+    const Plugin::Owned_rid extension = plugin.construct_rid(request.id);
+    if (!extension) {
       throw Request_error(not_served("routine", request.id));
     }
     outcome.extension_class = dynamic_type_name(*extension);
@@ -201,7 +200,6 @@ Outcome run_request(const Plugin& plugin, const Samples& samples, const Request&
       }
     });
     extension->stop_find_service();
-    plugin.destroy_extension_rid(extension);
   }
 
   platform::drop_held_calls();

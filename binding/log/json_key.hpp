@@ -10,7 +10,6 @@ namespace drim::com::json::serialization::detail {
 // "<number>_<word>": the number is the position in decimal digits without
 // leading zeros, or, when `padding` is longer than the digits, the padding with
 // its last characters replaced by them ("000" and position 7 give "007").
-std::string positioned_key(std::uint64_t position, std::string_view padding,
-                           std::string_view word);
+std::string positioned_key(std::uint64_t position, std::string_view padding, std::string_view word);
 
 }  // namespace drim::com::json::serialization::detail
