@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the repository's .clang-tidy) over every unit of the `tidy`
-# preset: clang, no precompiled headers. Fails on any finding.
+# preset (clang, no precompiled headers), the service units in their batches.
+# Units unchanged since they were found clean (scripts/tidy_clean.txt) are not
+# checked again. Fails on any finding.
+# Usage: scripts/tidy.sh [--update]   (--update checks every unit and, when all
+#                                      are clean, rewrites scripts/tidy_clean.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset tidy >/dev/null
-run-clang-tidy -p build/tidy -j "$(nproc)" -quiet "$(pwd)/(entry|foundation|binding|platform|host|tests|bench|build/tidy/generated)/"
+python3 scripts/tidy.py build/tidy --jobs "$(nproc)" "$@"

@@ -66,7 +66,9 @@ class Dump_buffer final : public nlohmann::detail::output_adapter_protocol<char>
     capacity_ = heap_.size();
   }
 
-  std::array<char, 4 * 1024> local_;
+  static constexpr std::size_t local_size = 4096;
+
+  std::array<char, local_size> local_;
   std::string heap_;
   char* data_{local_.data()};
   std::size_t capacity_{local_.size()};

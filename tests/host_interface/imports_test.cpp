@@ -1,6 +1,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -42,12 +43,9 @@ std::set<std::string> imported_names() {
 }
 
 bool names_host_item(const std::string& name) {
-  for (const char* space : {"ara::", "drim::", "vesk::", "zel::"}) {
-    if (name.find(space) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  const auto spaces = {"ara::", "drim::", "vesk::", "zel::"};
+  return std::any_of(spaces.begin(), spaces.end(),
+                     [&name](const char* space) { return name.find(space) != std::string::npos; });
 }
 
 TEST(HostImports, AreExactlyTheHostItemsTheHostProvides) {
@@ -57,13 +55,14 @@ TEST(HostImports, AreExactlyTheHostItemsTheHostProvides) {
       "ara::log::LogStream::operator<<(char const*)",
       "ara::log::LogStream::~LogStream()",
       "ara::log::Logger::IsLogEnabled(ara::log::LogLevel) const",
-      "drim::com::Deadline_guard::Deadline_guard(unsigned long const&, std::function<void "
-      "(unsigned long)>)",
+      std::string("drim::com::Deadline_guard::Deadline_guard(unsigned long const&, ") +
+          "std::function<void (unsigned long)>)",
       "drim::com::Deadline_guard::~Deadline_guard()",
       "drim::com::Strand::run()",
       "drim::com::cpp_binding::get_shared_payload(unsigned long)",
-      "drim::com::cpp_binding::proxy::Rport::Rport(vesk::com::runtime::Service_handle const&, "
-      "drim::com::connector::Service_interface_description const&)",
+      std::string("drim::com::cpp_binding::proxy::Rport::Rport(") +
+          "vesk::com::runtime::Service_handle const&, " +
+          "drim::com::connector::Service_interface_description const&)",
       "drim::com::runtime::Component_singleton::get_service_finder()",
       "drim::com::runtime::Component_singleton::get_thread_pool_factory()",
       "drim::com::runtime::generator_version",

@@ -30,9 +30,11 @@ using Update_status = diag::r_c010::RoutineService_StartUpdate::RequestResults::
 
 static_assert(
     std::is_same_v<Warnings,
-                   diag::d_49bf::DataIdentifier_StorageFilteredDriverWarnings::Read::Output> &&
-        std::is_same_v<Warnings, diag::r_c00e::RoutineService_CheckUpdate::RequestResults::Output>,
-    "the filtered warnings and the update check share the active warnings' record");
+                   diag::d_49bf::DataIdentifier_StorageFilteredDriverWarnings::Read::Output>,
+    "the filtered warnings share the active warnings' record");
+static_assert(
+    std::is_same_v<Warnings, diag::r_c00e::RoutineService_CheckUpdate::RequestResults::Output>,
+    "the update check shares the active warnings' record");
 
 Bytes concat(std::vector<Bytes> parts) {
   Bytes bytes;

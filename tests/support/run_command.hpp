@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,10 +65,12 @@ inline Program_result run_program(const std::vector<std::string>& arguments,
     close(out[1]);
     return result;
   }
+  // posix_spawn takes the arguments as writable texts: copies of them.
+  std::vector<std::string> texts(arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const auto& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.reserve(texts.size() + 1);
+  for (auto& text : texts) {
+    argv.push_back(text.data());
   }
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -39,6 +39,7 @@ inline void print_all_stacks() {
       "timeout 120 gdb -batch -nx -p " + std::to_string(getpid()) +
       " -ex 'set pagination off' -ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null"
       " || echo 'watchdog: no stacks (gdb missing or not allowed to attach)' 1>&2";
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): a hang was found; this prints stacks, then aborts.
   static_cast<void>(std::system(command.c_str()));
   std::fflush(stderr);
 }
