@@ -17,6 +17,7 @@
 #include "tests/services/served_data_identifier_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/payloads.hpp"
 
 // What the tables of served data identifiers and served routines share: the
 // loaded plug-in, an extension of a row's identifier with its service found,
@@ -28,13 +29,7 @@ namespace platform = diag::platform;
 constexpr const char* instance = "1";
 constexpr std::uint8_t host_byte = 0xEE;  // already in the record when an operation is called
 
-inline std::vector<std::uint8_t> bytes_of(const char* hex) {
-  const auto bytes = diag::host::parse_hex(hex);
-  if (!bytes) {
-    throw std::invalid_argument(std::string("bad hex in a row: ") + hex);
-  }
-  return *bytes;
-}
+using diag::test::bytes_of;
 
 inline std::string hex_name(std::uint16_t id) {
   char text[8];
