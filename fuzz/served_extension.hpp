@@ -19,6 +19,7 @@
 #include "tests/services/served_routine_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
 
 // What the fuzz targets that drive the loaded plug-in share: the plug-in loaded
 // once with dlopen, the served identifiers with their good answers, an
@@ -30,6 +31,7 @@ namespace ext = drim::dm::foundation::extension;
 using Bytes = std::vector<std::uint8_t>;
 using Code = drim::dm::types::UDSResponseCodeType;
 using diag::test::Kind;
+using diag::test::plugin;
 
 // Ends the run with the broken promise named; libFuzzer keeps the input.
 [[noreturn]] inline void violated(const std::string& what) {
@@ -116,11 +118,6 @@ inline const std::vector<Served>& served() {
   return table;
 }
 
-inline diag::test::Loaded_plugin& plugin() {
-  static diag::test::Loaded_plugin loaded;
-  return loaded;
-}
-
 // The operations the host calls; a data identifier has only read.
 enum class Operation { read_or_start, stop, request_results };
 
@@ -151,10 +148,10 @@ class Found_extension {
     platform::set_answer_delay(std::chrono::microseconds(0));
     calls_before_ = platform::received_calls().size();
     if (data_) {
-      did_.reset(plugin().construct_extension_did(row.facts.id));
+      did_ = diag::test::owned_did(plugin(), row.facts.id);
       check(did_ != nullptr, "the factory built no extension for a served identifier");
     } else {
-      rid_.reset(plugin().construct_extension_rid(row.facts.id));
+      rid_ = diag::test::owned_rid(plugin(), row.facts.id);
       check(rid_ != nullptr, "the factory built no extension for a served identifier");
     }
     extension().start_find_service("1");
@@ -203,25 +200,14 @@ class Found_extension {
   }
 
  private:
-  struct Did_deleter {
-    void operator()(ext::Extension_data_identifier* extension) const {
-      plugin().destroy_extension_did(extension);
-    }
-  };
-  struct Rid_deleter {
-    void operator()(ext::Extension_routine_control* extension) const {
-      plugin().destroy_extension_rid(extension);
-    }
-  };
-
   ext::Extension& extension() {
     return data_ ? static_cast<ext::Extension&>(*did_) : static_cast<ext::Extension&>(*rid_);
   }
 
   bool data_;
   std::size_t calls_before_{0};
-  std::unique_ptr<ext::Extension_data_identifier, Did_deleter> did_;
-  std::unique_ptr<ext::Extension_routine_control, Rid_deleter> rid_;
+  diag::test::Owned_did did_;
+  diag::test::Owned_rid rid_;
 };
 
 // What an operation of a kind sends: whether it calls a method at all, which

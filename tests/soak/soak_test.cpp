@@ -23,9 +23,10 @@
 #include "diag_platform/runtime_control.hpp"
 #include "host/hex.hpp"
 #include "host_interface/ara_log.hpp"
-#include "tests/end_to_end/loaded_extension.hpp"
 #include "tests/services/served_routine_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
+#include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
 #include "tests/support/watchdog.hpp"
 
 // Every served extension at once, loaded through dlopen as the host loads it,
@@ -65,13 +66,7 @@ std::uint64_t environment_number(const char* name, std::uint64_t otherwise) {
   return std::strtoull(text, nullptr, 10);
 }
 
-using e2e::plugin;
-
-struct Rid_deleter {
-  void operator()(ext::Extension_routine_control* extension) const {
-    plugin().destroy_extension_rid(extension);
-  }
-};
+using diag::test::plugin;
 
 Bytes bytes_of(const char* hex) { return diag::host::parse_hex(hex).value(); }
 
@@ -140,15 +135,15 @@ struct Slot {
   // Set before the service is scripted to answer garbage with return code 0,
   // which may decode into some record other than the good one.
   std::atomic<bool> garbage_answered{false};
-  e2e::Did_extension did;
-  std::unique_ptr<ext::Extension_routine_control, Rid_deleter> rid;
+  diag::test::Owned_did did;
+  diag::test::Owned_rid rid;
   std::string instance{"1"};
 
   void construct() {
     if (service.facts.data()) {
-      did.reset(plugin().construct_extension_did(service.facts.id));
+      did = diag::test::owned_did(plugin(), service.facts.id);
     } else {
-      rid.reset(plugin().construct_extension_rid(service.facts.id));
+      rid = diag::test::owned_rid(plugin(), service.facts.id);
     }
     if (!did && !rid) {
       throw std::logic_error("no extension for " + service.facts.interface_name());
