@@ -21,6 +21,7 @@
 #include "diag_platform/runtime_control.hpp"
 #include "host_interface/ara_log.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
 
 // Latency of a data-identifier read over the whole road the host takes: the
 // plug-in loaded with dlopen, one extension built and its service found once,
@@ -33,17 +34,8 @@ namespace ext = drim::dm::foundation::extension;
 
 const std::string service_name = "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus";
 
-diag::test::Loaded_plugin& plugin() {
-  static diag::test::Loaded_plugin loaded;
-  return loaded;
-}
-
-struct Did_deleter {
-  void operator()(ext::Extension_data_identifier* extension) const {
-    plugin().destroy_extension_did(extension);
-  }
-};
-using Did_extension = std::unique_ptr<ext::Extension_data_identifier, Did_deleter>;
+using diag::test::plugin;
+using Did_extension = diag::test::Owned_did;
 
 // Fresh runtime, logging off, manual pool; 0x0102 built, found and answering
 // with the byte 05 in the given mode.
@@ -55,7 +47,7 @@ Did_extension found_basic_settings(platform::Answer_mode mode) {
   platform::set_answer_mode(mode);
   platform::set_answer_delay(std::chrono::microseconds(0));
   platform::set_answer({0, {0x05}});
-  Did_extension extension(plugin().construct_extension_did(0x0102));
+  Did_extension extension = diag::test::owned_did(plugin(), 0x0102);
   extension->start_find_service("1");
   platform::report_found(service_name, {platform::make_service_handle(service_name, "1")});
   platform::run_pending_tasks();
@@ -217,7 +209,7 @@ void build_parallel_extensions(std::size_t count) {
   platform::set_answer({0, {0x05}});
   for (std::size_t k = 0; k < count; ++k) {
     const Parallel_did& did = parallel_dids.at(k);
-    Did_extension extension(plugin().construct_extension_did(did.id));
+    Did_extension extension = diag::test::owned_did(plugin(), did.id);
     extension->start_find_service("1");
     platform::report_found(did.service, {platform::make_service_handle(did.service, "1")});
     platform::run_pending_tasks();

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input input(data, size);
-  const auto& rows = served();
+  const auto& rows = served_identifiers();
   const Served& row = rows[input.byte() % rows.size()];
   const std::uint8_t selector = input.byte();
   const Operation operation = operation_of(row, static_cast<std::uint8_t>(selector & 3U));

@@ -22,7 +22,7 @@ using namespace diag::fuzz;
 
 std::size_t routines_before() {
   std::size_t count = 0;
-  for (const auto& row : served()) {
+  for (const auto& row : served_identifiers()) {
     if (row.facts.data()) {
       ++count;
     }
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::size_t first_routine = routines_before();
-  const auto& rows = served();
+  const auto& rows = served_identifiers();
   Input input(data, size);
   const Served& row = rows[first_routine + input.byte() % (rows.size() - first_routine)];
   const Operation operation = operation_of(row, input.byte());

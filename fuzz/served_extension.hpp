@@ -5,20 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
-#include "host/hex.hpp"
 #include "host_interface/ara_log.hpp"
-#include "tests/services/served_data_identifier_rows.hpp"
-#include "tests/services/served_routine_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
+#include "tests/support/served_identifiers.hpp"
 
 // What the fuzz targets that drive the loaded plug-in share: the plug-in loaded
 // once with dlopen, the served identifiers with their good answers, an
@@ -30,6 +27,11 @@ namespace ext = drim::dm::foundation::extension;
 using Bytes = std::vector<std::uint8_t>;
 using Code = drim::dm::types::UDSResponseCodeType;
 using diag::test::Kind;
+using diag::test::plugin;
+using diag::test::served_identifiers;
+
+// One served identifier with all the test tables know of it.
+using Served = diag::test::Served_identifier;
 
 // Ends the run with the broken promise named; libFuzzer keeps the input.
 [[noreturn]] inline void violated(const std::string& what) {
@@ -44,14 +46,6 @@ inline void check(bool holds, const char* what) {
   }
 }
 
-inline Bytes bytes_of(const char* hex) {
-  const auto bytes = diag::host::parse_hex(hex);
-  if (!bytes) {
-    violated(std::string("bad hex in a table: ") + hex);
-  }
-  return *bytes;
-}
-
 // True when `part` can be had from `whole` by leaving bytes out.
 inline bool is_subsequence(const Bytes& part, const Bytes& whole) {
   std::size_t next = 0;
@@ -61,64 +55,6 @@ inline bool is_subsequence(const Bytes& part, const Bytes& whole) {
     }
   }
   return next == part.size();
-}
-
-// One served identifier with what the test tables know of it.
-struct Served {
-  diag::test::Service_facts facts;
-  diag::host::Sample sample;
-  Bytes good_record;            // what the good answer of the result method appends
-  Bytes start_payload;          // Start's payload after the meta-information for the sample record
-  std::size_t fixed_length{0};  // bytes Start's arguments need at least
-  std::uint16_t result_method{1};  // the method whose good answer is the sample
-};
-
-// Every served identifier, data identifiers first, each table in catalogue order.
-inline const std::vector<Served>& served() {
-  static const std::vector<Served> table = [] {
-    std::vector<Served> rows;
-    for (const bool data : {true, false}) {
-      for (const auto& facts : diag::test::served(data)) {
-        Served row{facts, {}, {}, {}, 0, 1};
-        const auto& samples =
-            data ? diag::test::samples().data_identifiers : diag::test::samples().routines;
-        const auto sample = samples.find(facts.id);
-        if (sample == samples.end()) {
-          violated("no sample answer for a served identifier");
-        }
-        row.sample = sample->second;
-        bool found = false;
-        if (data) {
-          for (const auto& table_row : served_dids::rows) {
-            if (table_row.id == facts.id) {
-              row.good_record = bytes_of(table_row.good_record);
-              found = true;
-            }
-          }
-        } else {
-          for (const auto& table_row : served_rids::rows) {
-            if (table_row.id == facts.id) {
-              row.good_record = bytes_of(table_row.good_record);
-              row.start_payload = bytes_of(table_row.start_payload);
-              row.fixed_length = table_row.fixed_length;
-              found = true;
-            }
-          }
-        }
-        if (!found) {
-          violated("no table row for a served identifier");
-        }
-        rows.push_back(std::move(row));
-      }
-    }
-    return rows;
-  }();
-  return table;
-}
-
-inline diag::test::Loaded_plugin& plugin() {
-  static diag::test::Loaded_plugin loaded;
-  return loaded;
 }
 
 // The operations the host calls; a data identifier has only read.
@@ -151,10 +87,10 @@ class Found_extension {
     platform::set_answer_delay(std::chrono::microseconds(0));
     calls_before_ = platform::received_calls().size();
     if (data_) {
-      did_.reset(plugin().construct_extension_did(row.facts.id));
+      did_ = diag::test::owned_did(plugin(), row.facts.id);
       check(did_ != nullptr, "the factory built no extension for a served identifier");
     } else {
-      rid_.reset(plugin().construct_extension_rid(row.facts.id));
+      rid_ = diag::test::owned_rid(plugin(), row.facts.id);
       check(rid_ != nullptr, "the factory built no extension for a served identifier");
     }
     extension().start_find_service("1");
@@ -203,25 +139,14 @@ class Found_extension {
   }
 
  private:
-  struct Did_deleter {
-    void operator()(ext::Extension_data_identifier* extension) const {
-      plugin().destroy_extension_did(extension);
-    }
-  };
-  struct Rid_deleter {
-    void operator()(ext::Extension_routine_control* extension) const {
-      plugin().destroy_extension_rid(extension);
-    }
-  };
-
   ext::Extension& extension() {
     return data_ ? static_cast<ext::Extension&>(*did_) : static_cast<ext::Extension&>(*rid_);
   }
 
   bool data_;
   std::size_t calls_before_{0};
-  std::unique_ptr<ext::Extension_data_identifier, Did_deleter> did_;
-  std::unique_ptr<ext::Extension_routine_control, Rid_deleter> rid_;
+  diag::test::Owned_did did_;
+  diag::test::Owned_rid rid_;
 };
 
 // What an operation of a kind sends: whether it calls a method at all, which
@@ -297,7 +222,7 @@ class Input {
 // every log level on.
 inline void initialise() {
   static_cast<void>(plugin());
-  static_cast<void>(served());
+  static_cast<void>(served_identifiers());
   platform::set_log_threshold(ara::log::LogLevel::kVerbose);
 }
 

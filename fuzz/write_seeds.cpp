@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/served_extension.hpp"
+#include "tests/support/payloads.hpp"
 
 // Writes the seed corpora of the fuzz targets into <folder>/<target>/: the
 // sample answer of every served identifier in the input layout of each
@@ -16,8 +17,9 @@
 namespace {
 
 using diag::fuzz::Bytes;
-using diag::fuzz::served;
 using diag::fuzz::Served;
+using diag::test::append;
+using diag::test::served_identifiers;
 
 void write(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
   std::filesystem::create_directories(folder);
@@ -25,8 +27,6 @@ void write(const std::filesystem::path& folder, const std::string& name, const B
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
 }
-
-void append(Bytes& to, const Bytes& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
 
 void append_text(Bytes& to, const std::string& text) {
   to.push_back(static_cast<std::uint8_t>(text.size()));
@@ -36,11 +36,6 @@ void append_text(Bytes& to, const std::string& text) {
 // The operation byte of the method whose good answer is the sample.
 std::uint8_t result_operation(const Served& row) {
   return row.facts.kind == diag::test::Kind::routine_full ? 2 : 0;
-}
-
-Bytes sample_answer(const Served& row) {
-  const auto answer = row.sample.answers.find(row.result_method);
-  return answer == row.sample.answers.end() ? Bytes{} : answer->second;
 }
 
 // answer_fuzz: [identifier] [operation | mode << 2] [return code] [host record
@@ -56,10 +51,10 @@ Bytes answer_input(std::size_t index, const Served& row, std::uint8_t mode,
 }
 
 void answer_seeds(const std::filesystem::path& folder) {
-  const auto& rows = served();
+  const auto& rows = served_identifiers();
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const Served& row = rows[index];
-    const Bytes good = sample_answer(row);
+    const Bytes& good = row.good_answer;
     write(folder, row.facts.ns + "-good", answer_input(index, row, 0, 0, good));
     if (index % 16 != 0) {
       continue;
@@ -90,7 +85,7 @@ Bytes routine_input(std::size_t index, std::uint8_t operation, const std::string
 
 void routine_seeds(const std::filesystem::path& folder) {
   std::size_t index = 0;
-  for (const Served& row : served()) {
+  for (const Served& row : served_identifiers()) {
     if (row.facts.data()) {
       continue;
     }
@@ -122,7 +117,7 @@ void codec_seeds(const std::filesystem::path& folder) {
   append_text(meta, "session");
   append_text(meta, "");
   write(folder, "meta", meta);
-  const std::string service = served().front().facts.interface_name();
+  const std::string service = served_identifiers().front().facts.interface_name();
   for (const bool literal : {false, true}) {
     Bytes incident{3, static_cast<std::uint8_t>(literal)};
     append_text(incident, service);

@@ -19,6 +19,7 @@
 #include "host_interface/ara_log.hpp"
 #include "tests/support/loaded_plugin.hpp"
 #include "tests/support/log_records.hpp"
+#include "tests/support/owned_extension.hpp"
 
 // What the end-to-end tests share: the plug-in loaded once per program,
 // extension objects owned through the plug-in's own destroy entry point, and
@@ -35,20 +36,11 @@ inline const std::string service_name =
 inline constexpr std::uint16_t cancel_method = 0;
 inline constexpr std::uint16_t read_method = 1;
 
-inline diag::test::Loaded_plugin& plugin() {
-  static diag::test::Loaded_plugin loaded;
-  return loaded;
-}
-
-struct Did_deleter {
-  void operator()(ext::Extension_data_identifier* extension) const {
-    plugin().destroy_extension_did(extension);
-  }
-};
-using Did_extension = std::unique_ptr<ext::Extension_data_identifier, Did_deleter>;
+using diag::test::plugin;
+using Did_extension = diag::test::Owned_did;
 
 inline Did_extension construct_did(std::uint16_t did = basic_settings_did) {
-  return Did_extension(plugin().construct_extension_did(did));
+  return diag::test::owned_did(plugin(), did);
 }
 
 inline vesk::com::runtime::Service_handle handle(const std::string& instance) {

@@ -25,7 +25,7 @@ namespace routine_test {
 namespace {
 
 using diag::test::bytes_payload;
-using diag::test::joined;
+using diag::test::concat;
 using diag::test::map_payload;
 namespace r_c004 = zel::services::diag::r_c004;
 namespace r_f0e1 = zel::services::diag::r_f0e1;
@@ -51,7 +51,7 @@ TEST_F(Unlock_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
     ASSERT_EQ(calls.size(), calls_before + 1);
     EXPECT_EQ(calls.back().method_id, 1);
     EXPECT_EQ(calls.back().interface_description, 0x00020000U);
-    EXPECT_EQ(calls.back().payload, joined({map_payload({}), bytes_payload(record)}));
+    EXPECT_EQ(calls.back().payload, concat({map_payload({}), bytes_payload(record)}));
 
     const auto requests = logged("Method_call_request_tx");
     ASSERT_EQ(requests.size(), 1U);
@@ -161,7 +161,7 @@ TEST_P(MixedStartArguments, AreReadInOrderBigEndianWithTheVectorTakingTheRest) {
   const Bytes rest(param.record.begin() + 5, param.record.end());
   EXPECT_EQ(
       calls[0].payload,
-      joined(
+      concat(
           {map_payload({}), {0x01, 0x02, 0x03}, bytes_payload({0x04, 0x05}), bytes_payload(rest)}));
   const auto requests = logged("Method_call_request_tx");
   ASSERT_EQ(requests.size(), 1U);

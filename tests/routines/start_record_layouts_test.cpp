@@ -9,6 +9,7 @@
 #include "services/r_c00e/r_c00e.hpp"
 #include "services/r_c010/r_c010.hpp"
 #include "tests/routines/routine_fixture.hpp"
+#include "tests/support/payloads.hpp"
 
 // How the Start record of a routine becomes its arguments, for the layouts
 // whose edges a single sample record does not show: six values of 16 and 8
@@ -26,16 +27,14 @@ using Update_check = Routine_fixture<diag::r_c00e::RoutineService_CheckUpdate,
 using Update_start = Routine_fixture<diag::r_c010::RoutineService_StartUpdate,
                                      diag::r_c010::RoutineService_StartUpdate_extension>;
 
+using ::diag::test::cut;
+
 const Bytes empty_meta{0x00, 0x00, 0x00, 0x00};
 
 Bytes with_meta(const Bytes& arguments) {
   Bytes payload = empty_meta;
   payload.insert(payload.end(), arguments.begin(), arguments.end());
   return payload;
-}
-
-Bytes prefix(const Bytes& bytes, std::size_t size) {
-  return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(size));
 }
 
 // Every record short of the nine bytes fails on the member it cuts; from nine
@@ -46,7 +45,7 @@ TEST_F(Warning_trigger, StartNeedsNineBytesAndSendsExactlyTheFirstNine) {
     SCOPED_TRACE(size);
     const auto sent_before = platform::received_calls().size();
     platform::Log_sink::clear();
-    const Code code = run(Operation::start, prefix(record, size));
+    const Code code = run(Operation::start, cut(record, size));
     EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
     const auto calls = platform::received_calls();
     if (size < 9) {
@@ -58,7 +57,7 @@ TEST_F(Warning_trigger, StartNeedsNineBytesAndSendsExactlyTheFirstNine) {
     EXPECT_EQ(code, Code::kPositiveResponse);
     ASSERT_EQ(calls.size(), sent_before + 1);
     EXPECT_EQ(calls.back().method_id, 2);
-    EXPECT_EQ(calls.back().payload, with_meta(prefix(record, 9)));
+    EXPECT_EQ(calls.back().payload, with_meta(cut(record, 9)));
     const auto requests = logged("Method_call_request_tx");
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].at("2_data").dump(),

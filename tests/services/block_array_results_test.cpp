@@ -67,11 +67,6 @@ Bytes record(const std::vector<std::size_t>& sizes) {
   return bytes;
 }
 
-Bytes cut(Bytes bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
-}
-
 // ---- 0x0189 and 0x0411: a 1-byte array, then 52 block arrays ------------------
 
 template <typename Output>

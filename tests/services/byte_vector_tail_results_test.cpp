@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/hex.hpp"
 #include "services/d_01af/d_01af.hpp"
 #include "services/d_0401/d_0401.hpp"
 #include "services/d_0448/d_0448.hpp"
@@ -196,17 +195,14 @@ using Ecu_resets = diag_services::d_0401::DataIdentifier_NumberOfECUResets::Read
 using Composition_id =
     diag_services::d_01af::DataIdentifier_SoftwareCompositionListIdentification::Read::Output;
 
-// Payload bytes written as hex, with spaces between the fields.
-Bytes hex(const char* text) { return diag::host::parse_hex(text).value(); }
-
 TEST(EcuResetsResult, ArrayFieldIsSkippedToItsLengthBeforeTheVector) {
-  const auto output = decoded<Ecu_resets>(hex("00000003 070809 00000001 cc"));
-  EXPECT_EQ(record_of(output), hex("07 cc"));
+  const auto output = decoded<Ecu_resets>(bytes_of("00000003 070809 00000001 cc"));
+  EXPECT_EQ(record_of(output), bytes_of("07 cc"));
   EXPECT_EQ(json_of(output), R"({"1_array":[7],"2_vector":[204]})");
 
-  EXPECT_EQ(decode_failure<Ecu_resets>(hex("00000000 07 00000000")), record_too_short);
-  EXPECT_EQ(decode_failure<Ecu_resets>(hex("00000004 0708")), read_beyond_end);
-  EXPECT_EQ(decode_failure<Ecu_resets>(hex("00000001")), read_beyond_end);
+  EXPECT_EQ(decode_failure<Ecu_resets>(bytes_of("00000000 07 00000000")), record_too_short);
+  EXPECT_EQ(decode_failure<Ecu_resets>(bytes_of("00000004 0708")), read_beyond_end);
+  EXPECT_EQ(decode_failure<Ecu_resets>(bytes_of("00000001")), read_beyond_end);
 }
 
 TEST(CompositionListIdentificationResult, EachArrayIsSkippedToItsLengthOrRefusedBelowItsSize) {
@@ -226,10 +222,10 @@ TEST(CompositionListIdentificationResult, EachArrayIsSkippedToItsLengthOrRefused
   for (const auto& c : cases) {
     SCOPED_TRACE(c.payload);
     if (c.record != nullptr) {
-      ASSERT_EQ(decode_failure<Composition_id>(hex(c.payload)), "");
-      EXPECT_EQ(record_of(decoded<Composition_id>(hex(c.payload))), hex(c.record));
+      ASSERT_EQ(decode_failure<Composition_id>(bytes_of(c.payload)), "");
+      EXPECT_EQ(record_of(decoded<Composition_id>(bytes_of(c.payload))), bytes_of(c.record));
     } else {
-      EXPECT_EQ(decode_failure<Composition_id>(hex(c.payload)), c.text);
+      EXPECT_EQ(decode_failure<Composition_id>(bytes_of(c.payload)), c.text);
     }
   }
 }

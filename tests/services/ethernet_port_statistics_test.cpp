@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/services/served_fixture.hpp"
+#include "tests/support/payloads.hpp"
 
 // The six Ethernet port statistics identifiers read through the built plug-in:
 // each passes on the byte string its length field counts, whatever that
@@ -16,6 +17,7 @@ namespace {
 
 using namespace served;
 using Bytes = std::vector<std::uint8_t>;
+using diag::test::with_length;
 
 struct Statistics_row {
   std::uint16_t id;
@@ -39,13 +41,6 @@ struct Length_case {
   Bytes appended;
   const char* logged;  // the 1_generated_type object, or the deserializer's text on failure
 };
-
-Bytes with_length(std::uint32_t length, const Bytes& bytes) {
-  Bytes payload{static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
-                static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-  payload.insert(payload.end(), bytes.begin(), bytes.end());
-  return payload;
-}
 
 TEST_P(EthernetPortStatistics, AppendsExactlyTheBytesTheLengthFieldCounts) {
   const Bytes many(300, 0x5A);

@@ -15,18 +15,10 @@ using namespace result_codec;
 using Log =
     zel::services::diag::d_4944::DataIdentifier_IntrusionDetectionSystemGetLog::Read::Output;
 
-Bytes counting(std::size_t count, std::uint8_t first = 0) {
-  Bytes bytes;
-  for (std::size_t k = 0; k < count; ++k) {
-    bytes.push_back(static_cast<std::uint8_t>(first + k));
-  }
-  return bytes;
-}
-
 // A length field followed by `count` bytes 00, 01, 02, ...
 Bytes log_payload(std::uint32_t length, std::size_t count) {
   Bytes payload = length_field(length);
-  append(payload, counting(count));
+  append(payload, counting(0, count));
   return payload;
 }
 
@@ -43,7 +35,7 @@ TEST(IntrusionDetectionLog, TakesTheFirst64BytesOfTheRecordItsLengthFieldAnnounc
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(decode_failure<Log>(c.payload), "");
-    EXPECT_EQ(record_of(decoded<Log>(c.payload)), counting(64));
+    EXPECT_EQ(record_of(decoded<Log>(c.payload)), counting(0, 64));
   }
 }
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "host/hex.hpp"
 #include "services/d_1176/d_1176.hpp"
 #include "services/d_1183/d_1183.hpp"
 #include "tests/services/result_codec.hpp"
@@ -24,14 +22,6 @@ static_assert(std::is_same_v<Monitoring_record,
                              zel::services::diag::d_1183::
                                  DataIdentifier_ZAZSomeipDataBusServiceNotAvailable::Read::Output>,
               "both groups of monitoring identifiers share one record");
-
-Bytes hex(const char* text) {
-  const auto bytes = diag::host::parse_hex(text);
-  if (!bytes) {
-    throw std::invalid_argument(std::string("bad hex in a case: ") + text);
-  }
-  return *bytes;
-}
 
 TEST(MonitoringRecordResult, TakesTheFirstByteAndTheBytesTheSecondLengthCounts) {
   struct Case {
@@ -51,9 +41,9 @@ TEST(MonitoringRecordResult, TakesTheFirstByteAndTheBytesTheSecondLengthCounts) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.payload);
-    ASSERT_EQ(decode_failure<Monitoring_record>(hex(c.payload)), "");
-    const auto output = decoded<Monitoring_record>(hex(c.payload));
-    EXPECT_EQ(record_of(output), hex(c.record));
+    ASSERT_EQ(decode_failure<Monitoring_record>(bytes_of(c.payload)), "");
+    const auto output = decoded<Monitoring_record>(bytes_of(c.payload));
+    EXPECT_EQ(record_of(output), bytes_of(c.record));
     EXPECT_EQ(json_of(output), c.json);
   }
 }
@@ -80,7 +70,7 @@ TEST(MonitoringRecordResult, FirstBadFieldEndsTheDecodingWithItsText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.payload);
-    EXPECT_EQ(decode_failure<Monitoring_record>(hex(c.payload)), c.text);
+    EXPECT_EQ(decode_failure<Monitoring_record>(bytes_of(c.payload)), c.text);
   }
 }
 
@@ -90,10 +80,10 @@ TEST(MonitoringRecordResult, RecordFollowsTheBytesAlreadyThere) {
   output.member_2 = {0x01, 0x02};
   Bytes record{0x62, 0x11, 0x76};
   drim::dm::foundation::extension::Serialize(record).serialize(output);
-  EXPECT_EQ(record, hex("621176 05 0102"));
+  EXPECT_EQ(record, bytes_of("621176 05 0102"));
 
   output.member_2.clear();
-  EXPECT_EQ(record_of(output), hex("05"));
+  EXPECT_EQ(record_of(output), bytes_of("05"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -31,28 +30,11 @@ using Counter = zel::services::diag::d_b103::
 static_assert(std::is_same_v<Tls_failure, Certificate_failure>,
               "both failure identifiers share one record layout");
 
-// n bytes counting up from `first`, so that a byte out of place shows.
-Bytes counting(std::uint8_t first, std::size_t n) {
-  Bytes bytes;
-  for (std::size_t i = 0; i < n; ++i) {
-    bytes.push_back(static_cast<std::uint8_t>(first + i));
-  }
-  return bytes;
-}
-
 // One array as sent: its length field, its bytes, then `surplus` further bytes.
 Bytes field(std::uint32_t length, const Bytes& member, std::size_t surplus = 0) {
   Bytes bytes = length_field(length);
   append(bytes, member);
   append(bytes, Bytes(surplus, 0xEE));
-  return bytes;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-  Bytes bytes;
-  for (const Bytes& part : parts) {
-    append(bytes, part);
-  }
   return bytes;
 }
 

@@ -32,11 +32,7 @@ Bytes member_bytes(int k) {
   for (int j = 1; j < k; ++j) {
     first = static_cast<std::uint8_t>(first + size_of(j));
   }
-  Bytes bytes;
-  for (std::size_t n = 0; n < size_of(k); ++n) {
-    bytes.push_back(static_cast<std::uint8_t>(first + n));
-  }
-  return bytes;
+  return counting(first, size_of(k));
 }
 
 // How member k's field is sent: its length field and the surplus bytes after
@@ -59,19 +55,11 @@ Bytes mm_payload(const std::map<int, Field>& fields = {}) {
   return payload;
 }
 
-Bytes one_to(std::size_t last) {
-  Bytes bytes;
-  for (std::size_t k = 1; k <= last; ++k) {
-    bytes.push_back(static_cast<std::uint8_t>(k));
-  }
-  return bytes;
-}
-
 TEST(MmPositionResult, LogsTheTwelveArraysWithTheKeysOf10To12First) {
   const Bytes payload = mm_payload();
   ASSERT_EQ(payload.size(), 73U);
   const auto output = decoded<Mm_position>(payload);
-  EXPECT_EQ(record_of(output), one_to(25));
+  EXPECT_EQ(record_of(output), counting(1, 25));
   const std::string json = json_of(output);
   EXPECT_EQ(json,
             R"({"10_array":[22],"11_array":[23],"12_array":[24,25],"1_array":[1,2,3,4,5],)"
@@ -101,7 +89,7 @@ TEST(MmPositionResult, SkipsTheSurplusALengthFieldAnnouncesAndIgnoresBytesAfterT
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(decode_failure<Mm_position>(c.payload), "");
-    EXPECT_EQ(record_of(decoded<Mm_position>(c.payload)), one_to(25));
+    EXPECT_EQ(record_of(decoded<Mm_position>(c.payload)), counting(1, 25));
   }
 }
 
@@ -139,7 +127,7 @@ TEST(MmPositionResult, EachArrayRefusesALengthBelowItsOwnSize) {
 }
 
 TEST(SystemStatusResult, ReadsFourBytesFourBigEndian16BitValuesAndTwoBytes) {
-  const Bytes payload = one_to(14);
+  const Bytes payload = counting(1, 14);
   const auto output = decoded<System_status>(payload);
   EXPECT_EQ(output.members_1_to_4.items, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
   EXPECT_EQ(output.members_5_to_8.items,
@@ -162,7 +150,7 @@ TEST(SystemStatusResult, ReadsFourBytesFourBigEndian16BitValuesAndTwoBytes) {
 TEST(SystemStatusResult, AnyMissingByteEndsTheDecoding) {
   for (const std::size_t size : {13U, 5U, 4U, 0U}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(decode_failure<System_status>(one_to(size)), read_beyond_end);
+    EXPECT_EQ(decode_failure<System_status>(counting(1, size)), read_beyond_end);
   }
 }
 

@@ -64,6 +64,9 @@ inline constexpr const char* invalid_end = "Deserialization calculated invalid e
 
 using diag::test::append;
 using diag::test::big_endian;
+using diag::test::bytes_of;
+using diag::test::concat;
+using diag::test::counting;
 using diag::test::cut;
 using diag::test::length_field;
 using diag::test::with_length;

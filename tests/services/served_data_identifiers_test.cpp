@@ -18,6 +18,7 @@
 #include "tests/services/served_fixture.hpp"
 #include "tests/support/catalogue_facts.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
 #include "tests/support/run_command.hpp"
 
 // Every served data identifier read through the built plug-in, as the
@@ -38,8 +39,6 @@ namespace {
 
 using namespace served;
 using served_dids::Row;
-using Extension_ptr =
-    std::unique_ptr<drim::dm::foundation::extension::Extension_data_identifier, Destroy_did_fn>;
 
 // The identifier's sample answer to Read.
 std::vector<std::uint8_t> good_payload(const Row& row) {
@@ -155,8 +154,7 @@ TEST(ServedDataIdentifierTable, HoldsOneRowForEveryIdentifierTheFactoryServes) {
   std::uint16_t count = 0;
   const std::uint16_t* table = plugin.get_did_info(&count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    const bool served = Extension_ptr(plugin.construct_extension_did(table[i]),
-                                      plugin.destroy_extension_did) != nullptr;
+    const bool served = diag::test::owned_did(plugin, table[i]) != nullptr;
     const auto rows = std::count_if(served_dids::rows.begin(), served_dids::rows.end(),
                                     [&](const Row& row) { return row.id == table[i]; });
     EXPECT_EQ(rows, served ? 1 : 0) << "0x" << hex_name(table[i]);

@@ -17,6 +17,8 @@
 #include "tests/services/served_data_identifier_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
+#include "tests/support/payloads.hpp"
 
 // What the tables of served data identifiers and served routines share: the
 // loaded plug-in, an extension of a row's identifier with its service found,
@@ -28,13 +30,7 @@ namespace platform = diag::platform;
 constexpr const char* instance = "1";
 constexpr std::uint8_t host_byte = 0xEE;  // already in the record when an operation is called
 
-inline std::vector<std::uint8_t> bytes_of(const char* hex) {
-  const auto bytes = diag::host::parse_hex(hex);
-  if (!bytes) {
-    throw std::invalid_argument(std::string("bad hex in a row: ") + hex);
-  }
-  return *bytes;
-}
+using diag::test::bytes_of;
 
 inline std::string hex_name(std::uint16_t id) {
   char text[8];
@@ -90,8 +86,7 @@ class Served_extension : public ::testing::TestWithParam<Row> {
  protected:
   static constexpr bool is_data =
       std::is_same_v<Interface, drim::dm::foundation::extension::Extension_data_identifier>;
-  using Destroy = void (*)(Interface*);
-  using Extension_ptr = std::unique_ptr<Interface, Destroy>;
+  using Extension_ptr = diag::test::Owned_extension<Interface>;
 
   static void SetUpTestSuite() { plugin = std::make_unique<diag::test::Loaded_plugin>(); }
   static void TearDownTestSuite() { plugin.reset(); }
@@ -121,18 +116,14 @@ class Served_extension : public ::testing::TestWithParam<Row> {
   }
 
   static Extension_ptr construct(std::uint16_t id) {
-    if constexpr (is_data) {
-      return Extension_ptr(plugin->construct_extension_did(id), plugin->destroy_extension_did);
-    } else {
-      return Extension_ptr(plugin->construct_extension_rid(id), plugin->destroy_extension_rid);
-    }
+    return diag::test::owned_extension<Interface>(*plugin, id);
   }
 
   static const Row& row() { return ::testing::TestWithParam<Row>::GetParam(); }
   static const diag::test::Service_facts& row_facts() { return facts(is_data, row().id); }
 
   static std::unique_ptr<diag::test::Loaded_plugin> plugin;
-  Extension_ptr extension{nullptr, nullptr};
+  Extension_ptr extension;
 };
 
 template <typename Interface, typename Row>

@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/hex.hpp"
 #include "services/d_0174/d_0174.hpp"
 #include "services/d_019c/d_019c.hpp"
 #include "services/d_01a7/d_01a7.hpp"
@@ -116,8 +115,6 @@ struct Case {
   const char* text;     // the logged object, or the refusal's text
 };
 
-Bytes hex(const char* text) { return diag::host::parse_hex(text).value(); }
-
 TEST(SmallResults, DecodeToTheirRecordAndLoggedObjectOrAreRefusedWithTheirText) {
   const auto one_byte = outcome_of<Production_mode>;
   const auto vendor = outcome_of<Software_vendor>;
@@ -208,13 +205,13 @@ TEST(SmallResults, DecodeToTheirRecordAndLoggedObjectOrAreRefusedWithTheirText) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.payload);
-    const Outcome outcome = c.decode(hex(c.payload));
+    const Outcome outcome = c.decode(bytes_of(c.payload));
     if (c.record == nullptr) {
       EXPECT_EQ(outcome.failure, c.text);
       continue;
     }
     ASSERT_EQ(outcome.failure, "");
-    EXPECT_EQ(outcome.record, hex(c.record));
+    EXPECT_EQ(outcome.record, bytes_of(c.record));
     EXPECT_EQ(outcome.json, c.text);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "tests/services/served_fixture.hpp"
 #include "tests/support/catalogue_facts.hpp"
+#include "tests/support/payloads.hpp"
 
 // How the served routines read their Start arguments from the request record,
 // one case per shape of argument list: a byte vector taking the whole record,
@@ -17,6 +18,8 @@
 namespace start_arguments {
 
 using Bytes = std::vector<std::uint8_t>;
+using diag::test::bytes_payload;
+using diag::test::concat;
 
 struct Case {
   const char* name;
@@ -28,19 +31,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-Bytes after(Bytes head, const Bytes& rest) {
-  head.insert(head.end(), rest.begin(), rest.end());
-  return head;
-}
-
-// A byte vector as sent: its 4-byte length, most significant byte first, then its bytes.
-Bytes with_length(const Bytes& bytes) {
-  const auto size = static_cast<std::uint32_t>(bytes.size());
-  return after({static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)},
-               bytes);
-}
 
 std::string json_array(const Bytes& bytes) {
   std::string text = "[";
@@ -55,22 +45,22 @@ const Bytes hundred(100, 0x11);
 
 const std::vector<Case> cases = {
     // A byte vector takes the whole record: an empty record is a valid start.
-    {"CheckMemoryEmptyRecord", 0x0202, {}, true, with_length({}), R"("2_vector":[])"},
+    {"CheckMemoryEmptyRecord", 0x0202, {}, true, bytes_payload({}), R"("2_vector":[])"},
     {"CheckMemoryTwoBytes",
      0x0202,
      {0x01, 0x02},
      true,
-     with_length({0x01, 0x02}),
+     bytes_payload({0x01, 0x02}),
      R"("2_vector":[1,2])"},
-    {"UnlockEmptyRecord", 0xC004, {}, true, with_length({}), R"("2_vector":[])"},
-    {"Unlock300Bytes", 0xC004, long_record, true, with_length(long_record),
+    {"UnlockEmptyRecord", 0xC004, {}, true, bytes_payload({}), R"("2_vector":[])"},
+    {"Unlock300Bytes", 0xC004, long_record, true, bytes_payload(long_record),
      R"("2_vector":)" + json_array(long_record)},
-    {"ResetEmptyRecord", 0xC007, {}, true, with_length({}), R"("2_vector":[])"},
+    {"ResetEmptyRecord", 0xC007, {}, true, bytes_payload({}), R"("2_vector":[])"},
     {"ResetThreeBytes",
      0xC007,
      {0x01, 0x02, 0x03},
      true,
-     with_length({0x01, 0x02, 0x03}),
+     bytes_payload({0x01, 0x02, 0x03}),
      R"("2_vector":[1,2,3])"},
     // Two bytes: the first two of the record, in order; the rest is not sent.
     {"EraseMemoryEmptyRecord", 0xFF00, {}, false, {}, ""},
@@ -94,16 +84,16 @@ const std::vector<Case> cases = {
      0x0544,
      {0x12, 0x34},
      true,
-     after({0x12, 0x34}, with_length({})),
+     concat({{0x12, 0x34}, bytes_payload({})}),
      R"("2_uint16":4660,"3_vector":[])"},
     {"ChecksumFourBytes",
      0x0544,
      {0x12, 0x34, 0xAB, 0xCD},
      true,
-     after({0x12, 0x34}, with_length({0xAB, 0xCD})),
+     concat({{0x12, 0x34}, bytes_payload({0xAB, 0xCD})}),
      R"("2_uint16":4660,"3_vector":[171,205])"},
-    {"ChecksumLongRecord", 0x0544, after({0x12, 0x34}, hundred), true,
-     after({0x12, 0x34}, with_length(hundred)),
+    {"ChecksumLongRecord", 0x0544, concat({{0x12, 0x34}, hundred}), true,
+     concat({{0x12, 0x34}, bytes_payload(hundred)}),
      R"("2_uint16":4660,"3_vector":)" + json_array(hundred)},
     // One byte: the first of the record.
     {"ProtectionDataEmptyRecord", 0xC008, {}, false, {}, ""},

@@ -36,14 +36,6 @@ static_assert(
     std::is_same_v<Warnings, diag::r_c00e::RoutineService_CheckUpdate::RequestResults::Output>,
     "the update check shares the active warnings' record");
 
-Bytes concat(std::vector<Bytes> parts) {
-  Bytes bytes;
-  for (const auto& part : parts) {
-    append(bytes, part);
-  }
-  return bytes;
-}
-
 struct Good {
   const char* what;
   Bytes payload;

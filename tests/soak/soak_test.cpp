@@ -23,9 +23,10 @@
 #include "diag_platform/runtime_control.hpp"
 #include "host/hex.hpp"
 #include "host_interface/ara_log.hpp"
-#include "tests/end_to_end/loaded_extension.hpp"
-#include "tests/services/served_routine_rows.hpp"
 #include "tests/support/catalogue_facts.hpp"
+#include "tests/support/loaded_plugin.hpp"
+#include "tests/support/owned_extension.hpp"
+#include "tests/support/served_identifiers.hpp"
 #include "tests/support/watchdog.hpp"
 
 // Every served extension at once, loaded through dlopen as the host loads it,
@@ -65,63 +66,21 @@ std::uint64_t environment_number(const char* name, std::uint64_t otherwise) {
   return std::strtoull(text, nullptr, 10);
 }
 
-using e2e::plugin;
+using diag::test::plugin;
 
-struct Rid_deleter {
-  void operator()(ext::Extension_routine_control* extension) const {
-    plugin().destroy_extension_rid(extension);
-  }
-};
-
-Bytes bytes_of(const char* hex) { return diag::host::parse_hex(hex).value(); }
-
-// What the soak knows of one served identifier's service.
-struct Service {
-  diag::test::Service_facts facts;
-  Bytes good_answer;         // the sample payload of the method that returns the record
-  Bytes good_record;         // what that answer appends
-  Bytes start_record;        // routines: the sample Start record
-  std::size_t fixed_length;  // routines: bytes the Start arguments need at least
+// What the soak knows of one served identifier's service: the identifier with
+// its good answer, and the methods the chaos thread scripts answers for.
+struct Service : diag::test::Served_identifier {
   std::vector<std::uint16_t> methods;
-
-  static constexpr std::uint16_t result_method = 1;  // Read, Start or RequestResults
 };
 
 std::vector<Service> served_services() {
   std::vector<Service> services;
-  for (const bool data : {true, false}) {
-    for (const auto& facts : diag::test::served(data)) {
-      Service service{facts, {}, {}, {}, 0, {}};
-      bool row_found = false;
-      const auto& samples = diag::test::samples();
-      const auto& sample =
-          data ? samples.data_identifiers.at(facts.id) : samples.routines.at(facts.id);
-      service.good_answer = sample.answers.at(Service::result_method);
-      service.start_record = sample.record;
-      if (data) {
-        for (const auto& row : served_dids::rows) {
-          if (row.id == facts.id) {
-            service.good_record = bytes_of(row.good_record);
-            row_found = true;
-          }
-        }
-        service.methods = {0, 1};
-      } else {
-        for (const auto& row : served_rids::rows) {
-          if (row.id == facts.id) {
-            service.good_record = bytes_of(row.good_record);
-            service.fixed_length = row.fixed_length;
-            row_found = true;
-          }
-        }
-        service.methods = facts.kind == Kind::routine_full ? std::vector<std::uint16_t>{0, 1, 2, 3}
+  for (const auto& row : diag::test::served_identifiers()) {
+    Service service{row, {}};
+    service.methods = row.facts.kind == Kind::routine_full ? std::vector<std::uint16_t>{0, 1, 2, 3}
                                                            : std::vector<std::uint16_t>{0, 1};
-      }
-      if (!row_found) {
-        throw std::logic_error("no row of its good answer for " + facts.interface_name());
-      }
-      services.push_back(std::move(service));
-    }
+    services.push_back(std::move(service));
   }
   return services;
 }
@@ -140,15 +99,15 @@ struct Slot {
   // Set before the service is scripted to answer garbage with return code 0,
   // which may decode into some record other than the good one.
   std::atomic<bool> garbage_answered{false};
-  e2e::Did_extension did;
-  std::unique_ptr<ext::Extension_routine_control, Rid_deleter> rid;
+  diag::test::Owned_did did;
+  diag::test::Owned_rid rid;
   std::string instance{"1"};
 
   void construct() {
     if (service.facts.data()) {
-      did.reset(plugin().construct_extension_did(service.facts.id));
+      did = diag::test::owned_did(plugin(), service.facts.id);
     } else {
-      rid.reset(plugin().construct_extension_rid(service.facts.id));
+      rid = diag::test::owned_rid(plugin(), service.facts.id);
     }
     if (!did && !rid) {
       throw std::logic_error("no extension for " + service.facts.interface_name());
@@ -377,7 +336,7 @@ class Soak {
       }
       check(slot, "read", code, prefix, response, true, false, tally);
     } else {
-      Bytes record = service.start_record;
+      Bytes record = service.sample.record;
       if (!record.empty() && chance(rng, 0.2)) {
         record.resize(rng() % record.size());
       }

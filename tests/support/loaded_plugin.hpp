@@ -11,4 +11,10 @@ class Loaded_plugin : public diag::host::Plugin {
   Loaded_plugin() : diag::host::Plugin(DIAG_PLUGIN_PATH) {}
 };
 
+// The plug-in loaded once per program, on first use, and unloaded at its exit.
+inline Loaded_plugin& plugin() {
+  static Loaded_plugin loaded;
+  return loaded;
+}
+
 }  // namespace diag::test

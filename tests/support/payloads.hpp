@@ -5,10 +5,12 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/hex.hpp"
 #include "host_interface/runtime_types.hpp"
 
 // Builders of the bytes a service call carries, as the wire has them: 32-bit
@@ -22,7 +24,7 @@ inline void append(Bytes& to, const Bytes& bytes) {
 }
 
 // The parts one after the other.
-inline Bytes joined(std::initializer_list<Bytes> parts) {
+inline Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const auto& part : parts) {
     append(out, part);
@@ -36,6 +38,28 @@ inline Bytes cut(Bytes bytes, std::size_t size) {
   return bytes;
 }
 
+// `count` bytes counting up from `first` (past 0xFF they wrap to 0x00), so
+// that a byte out of place shows.
+inline Bytes counting(std::uint8_t first, std::size_t count) {
+  Bytes bytes;
+  bytes.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    bytes.push_back(static_cast<std::uint8_t>(first + k));
+  }
+  return bytes;
+}
+
+// The bytes of a hex text, spaces allowed between the digits (as
+// host/sample_answers.txt and the test tables write them). A text that is no
+// good hex is a fault of the table that holds it: it throws, naming the text.
+inline Bytes bytes_of(const std::string& hex) {
+  diag::host::Decoded_hex decoded = diag::host::decode_hex(hex);
+  if (!decoded.fault.empty()) {
+    throw std::invalid_argument("bad hex \"" + hex + "\": " + decoded.fault);
+  }
+  return std::move(decoded.bytes);
+}
+
 inline Bytes big_endian(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
           static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
@@ -47,7 +71,7 @@ inline Bytes length_field(std::uint32_t length) { return big_endian(length); }
 // The bytes behind a length field that announces `length` of them, whatever
 // their real count.
 inline Bytes with_length(std::uint32_t length, const Bytes& bytes) {
-  return joined({length_field(length), bytes});
+  return concat({length_field(length), bytes});
 }
 
 // A byte vector or array member: its length field, then its bytes.

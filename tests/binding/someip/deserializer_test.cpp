@@ -19,8 +19,8 @@
 namespace {
 
 using namespace drim::com::someip::serialization;
+using diag::test::concat;
 using diag::test::expect_throw_with;
-using diag::test::joined;
 using drim::com::Read_buffer;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -197,12 +197,12 @@ TEST(FixedArrayRead, LengthFieldAgainstArraySize) {
     std::size_t offset_after;  // cursor after the read or the failure
   };
   const Case cases[] = {
-      {"length equals size", joined({{0, 0, 0, 8}, eight}), nullptr, 12},
-      {"surplus is skipped", joined({{0, 0, 0, 10}, eight, {0xE1, 0xE2, 0x5A}}), nullptr, 14},
-      {"length one short", joined({{0, 0, 0, 7}, eight}), &smaller_than_expected, 4},
-      {"length zero", joined({{0, 0, 0, 0}, eight}), &smaller_than_expected, 4},
-      {"surplus missing", joined({{0, 0, 0, 10}, eight, {0xE1}}), &read_beyond, 12},
-      {"largest wire length", joined({{0xFF, 0xFF, 0xFF, 0xFF}, eight}), &read_beyond, 12},
+      {"length equals size", concat({{0, 0, 0, 8}, eight}), nullptr, 12},
+      {"surplus is skipped", concat({{0, 0, 0, 10}, eight, {0xE1, 0xE2, 0x5A}}), nullptr, 14},
+      {"length one short", concat({{0, 0, 0, 7}, eight}), &smaller_than_expected, 4},
+      {"length zero", concat({{0, 0, 0, 0}, eight}), &smaller_than_expected, 4},
+      {"surplus missing", concat({{0, 0, 0, 10}, eight, {0xE1}}), &read_beyond, 12},
+      {"largest wire length", concat({{0xFF, 0xFF, 0xFF, 0xFF}, eight}), &read_beyond, 12},
       {"largest wire length, array cut", {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}, &read_beyond, 4},
       {"array cut", {0, 0, 0, 8, 1, 2, 3, 4, 5, 6, 7}, &read_beyond, 4},
       {"no length field", {}, &read_beyond, 0},
@@ -226,7 +226,7 @@ TEST(FixedArrayRead, LengthFieldAgainstArraySize) {
 }
 
 TEST(FixedArrayRead, NextMemberStartsAfterTheSkippedSurplus) {
-  const Bytes bytes = joined({{0, 0, 0, 11}, eight, {0xE1, 0xE2, 0xE3}, {0x5A}});
+  const Bytes bytes = concat({{0, 0, 0, 11}, eight, {0xE1, 0xE2, 0xE3}, {0x5A}});
   Deserializer deserializer(bytes);
   std::array<std::uint8_t, 8> array{};
   std::uint8_t next = 0;
@@ -257,7 +257,7 @@ TEST(VectorRead, LengthFieldAgainstBytesLeft) {
     SCOPED_TRACE(c.name);
     Deserializer deserializer(c.bytes);
     Bytes out{0xEE};  // appended to, never cleared
-    const Bytes expected = joined({{0xEE}, c.appended});
+    const Bytes expected = concat({{0xEE}, c.appended});
     if (c.error == nullptr) {
       deserializer.deserialize(out, service_serialization_properties);
     } else {
@@ -327,7 +327,7 @@ void expect_mixed(const Mixed_output& output) {
 TEST(DecodeResult, ReadsMembersInDeclarationOrderAndIgnoresTrailingBytes) {
   expect_mixed(diag::test::decoded_output<Mixed_output>(mixed_payload));
   expect_mixed(
-      diag::test::decoded_output<Mixed_output>(joined({mixed_payload, {0x01, 0x02, 0x03}})));
+      diag::test::decoded_output<Mixed_output>(concat({mixed_payload, {0x01, 0x02, 0x03}})));
 }
 
 TEST(DecodeResult, AnyShortfallThrows) {
