@@ -13,7 +13,6 @@ namespace {
 using diag::test::Program_result;
 using diag::test::run_program;
 using ::testing::EndsWith;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 using Arguments = std::vector<std::string>;

@@ -133,12 +133,15 @@ TEST(SharedLayouts, FutureStateIsMutexCleanupContinuation) {
 }
 
 // Where the pointer to the shared State lies inside an object's bytes.
+using State_pointer = const vesk::com::future_detail::State*;
+
 template <typename T>
-std::size_t offset_of_state_pointer(const T& object, const vesk::com::future_detail::State* state) {
+std::size_t offset_of_state_pointer(const T& object, State_pointer state) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
-  for (std::size_t offset = 0; offset + sizeof(state) <= sizeof(T); offset += alignof(void*)) {
-    const vesk::com::future_detail::State* found = nullptr;
-    std::memcpy(&found, bytes + offset, sizeof(found));
+  for (std::size_t offset = 0; offset + sizeof(State_pointer) <= sizeof(T);
+       offset += alignof(State_pointer)) {
+    State_pointer found = nullptr;
+    std::memcpy(&found, bytes + offset, sizeof(State_pointer));
     if (found == state) {
       return offset;
     }

@@ -71,6 +71,7 @@ TEST(Unload, ThePluginRegistersNothingToRunAtUnloadOrExit) {
   platform::set_answer({0, {0x05}});
 
   void* library = dlopen(DIAG_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing else loads libraries meanwhile.
   ASSERT_NE(library, nullptr) << dlerror();
   const auto construct_did = entry<Construct_did>(library, "construct_extension_did");
   const auto construct_rid = entry<Construct_rid>(library, "construct_extension_rid");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,7 +114,7 @@ struct Slot {
       throw std::logic_error("no extension for " + service.facts.interface_name());
     }
   }
-  ext::Extension& extension() {
+  ext::Extension& extension() const {
     return did ? static_cast<ext::Extension&>(*did) : static_cast<ext::Extension&>(*rid);
   }
   void destroy() {
@@ -153,12 +154,8 @@ struct Tally {
 };
 
 bool is_application_code(std::uint8_t code) {
-  for (const auto allowed : application_codes) {
-    if (allowed == code) {
-      return true;
-    }
-  }
-  return false;
+  return std::find(std::begin(application_codes), std::end(application_codes), code) !=
+         std::end(application_codes);
 }
 
 template <typename T>
