@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "host/install_layout.hpp"
+
 namespace diag::host {
 
 namespace {
@@ -45,6 +47,8 @@ Plugin::~Plugin() {
   }
 }
 
-std::string default_plugin_path() { return DIAG_DEFAULT_PLUGIN_PATH; }
+std::string default_plugin_path() {
+  return beside_program(DIAG_PLUGIN_IN_PREFIX, DIAG_DEFAULT_PLUGIN_PATH);
+}
 
 }  // namespace diag::host

@@ -48,7 +48,8 @@ class Plugin {
   void* handle_{};
 };
 
-// Path of the plug-in built next to this program.
+// The plug-in in lib/ beside the program's bin/ folder: the one built with it,
+// or the installed one.
 std::string default_plugin_path();
 
 }  // namespace diag::host

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/hex.hpp"
+#include "host/install_layout.hpp"
 
 namespace diag::host {
 
@@ -57,6 +58,8 @@ Samples load_samples(const std::string& path) {
   return samples;
 }
 
-std::string default_samples_path() { return DIAG_SAMPLE_ANSWERS_PATH; }
+std::string default_samples_path() {
+  return beside_program(DIAG_SAMPLES_IN_PREFIX, DIAG_SAMPLE_ANSWERS_PATH);
+}
 
 }  // namespace diag::host

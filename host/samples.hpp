@@ -23,6 +23,7 @@ struct Samples {
 // Reads the sample file; throws std::runtime_error naming the bad line.
 Samples load_samples(const std::string& path);
 
+// The sample answers in share/diag_extension/ beside the program's bin/ folder.
 std::string default_samples_path();
 
 }  // namespace diag::host

@@ -8,12 +8,11 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-off=()
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then
-    off+=("$f")
-  fi
-done
+# The files are checked in batches, one clang-format at a time per core.
+mapfile -t off < <(printf '%s\0' "${files[@]}" | xargs -0 -n 16 -P "$(nproc)" sh -c '
+  for f; do
+    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || printf "%s\n" "$f"
+  done' sh | sort)
 if [ "${#off[@]}" -gt 0 ]; then
   echo "format: clang-format would change these files (scripts/check_format.sh --fix):" >&2
   printf '  %s\n' "${off[@]}" >&2

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every fuzz target on a copy of its seed
-# corpus for a bounded time, so a run never changes the repository. Exits
-# nonzero on any finding; the reproducer is left in the artifacts folder named.
+# Builds the fuzz targets of the asan preset (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; the tests of that preset share its build) and
+# runs every target on a copy of its seed corpus for a bounded time, so a run
+# never changes the repository. Exits nonzero on any finding; the reproducer
+# is left in the artifacts folder named.
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 seconds="${1:-15}"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+targets=()
+for corpus in fuzz/corpus/*/; do
+  targets+=("$(basename "${corpus}")")
+done
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target "${targets[@]}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "${work}/corpus"' EXIT
@@ -29,7 +35,7 @@ for corpus in fuzz/corpus/*/; do
   case "${target}" in
     answer_fuzz | routine_record_fuzz) leaks=0 ;;
   esac
-  if ! "build/fuzz/bin/${target}" -max_total_time="${seconds}" -timeout=10 -rss_limit_mb=2048 \
+  if ! "build/asan/bin/${target}" -max_total_time="${seconds}" -timeout=10 -rss_limit_mb=2048 \
       -detect_leaks="${leaks}" -len_control=0 -print_final_stats=1 \
       -artifact_prefix="${work}/artifacts/${target}-" "${work}/corpus/${target}"; then
     echo "fuzz: ${target} found a fault; reproducer in ${work}/artifacts/" >&2

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev binutils clang-format git
-          gdb clang-14 libclang-rt-14-dev clang-tidy python3)
+          gdb clang-14 libclang-rt-14-dev lld clang-tidy python3)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

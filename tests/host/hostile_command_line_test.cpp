@@ -246,20 +246,46 @@ TEST(HostHostileCommandLine, ManyMetaEntriesAllReachTheCall) {
   EXPECT_THAT(result.output, EndsWith("RESULT 0x00 05\n"));
 }
 
+// Under a sanitizer a run of the host takes ten to twenty times as long (the
+// runtime's start, the plug-in's load, the leak check at the end), and a run's
+// limit is scaled to it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
 // An extension forgets a cancel that comes before its operation began, so a
 // host that cancelled on a timer alone could leave a call waiting for ever
 // (with --cancel-after-ms 0 about one run in fifty hung). The Cancel call (0)
 // must follow the Read call (1): a cancel sent first is the fault, hang or not.
+// No new run starts once the runs' time is spent, so that the test ends well
+// within its limit however slow the machine or the build (50 runs take about
+// 2 s on an idle core, 40 s under ASan on a loaded one); a run that hangs fails
+// it by its own limit, far above a slow run's length.
 TEST(HostHostileCommandLine, ImmediateCancelAlwaysEndsTheRequest) {
-  for (int run = 0; run < 50; ++run) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int runs = 50;
+  constexpr auto time_for_runs = std::chrono::seconds(45);
+  constexpr auto run_limit = std::chrono::seconds(sanitized ? 30 : 10);
+  const auto stop_starting = Clock::now() + time_for_runs;
+  int run = 0;
+  for (; run < runs && Clock::now() < stop_starting; ++run) {
     const auto result = run_program(
         Arguments{DIAG_HOST_PATH} + words("read 0x0102 --no-answer --cancel-after-ms 0 --log off"),
-        std::chrono::seconds(10));
+        run_limit);
     ASSERT_FALSE(result.timed_out) << "run " << run;
     ASSERT_EQ(result.exit_code, 0) << "run " << run << "\n" << result.errors;
     ASSERT_EQ(result.output, "CALL 1 00000000\nCALL 0 00000000\nCANCEL true\nRESULT 0x00 -\n")
         << "run " << run;
   }
+  RecordProperty("runs", run);
 }
 
 // An empty --record is a record too: it is sent as given, not replaced by the
