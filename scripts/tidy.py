@@ -8,8 +8,8 @@ A unit is checked again only when it could have changed: scripts/tidy_clean.txt
 holds one digest per unit found clean, taken over the unit as the compiler sees
 it (preprocessed with its comments, so NOLINT marks count, and with the
 checkout's own path taken out), the .clang-tidy file and the clang-tidy
-version. `--update` checks every unit and, when all are clean, rewrites the
-file; commit it with the change it was made for.
+version. `--update` also rewrites the file, with every unit's digest, when all
+are clean; commit it with the change it was made for.
 
 Usage: scripts/tidy.py BUILD_DIR [--update] [--jobs N]
 """
@@ -89,8 +89,7 @@ def main():
 
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         digests = list(pool.map(lambda e: digest(e, common), entries))
-        to_check = [(e, d) for e, d in zip(entries, digests)
-                    if options.update or d not in clean]
+        to_check = [(e, d) for e, d in zip(entries, digests) if d not in clean]
         print(f"tidy: {len(entries)} units, {len(entries) - len(to_check)} unchanged since "
               f"found clean, {len(to_check)} to check", flush=True)
         results = list(pool.map(lambda item: tidy(build_dir, item[0]), to_check))

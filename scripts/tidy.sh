@@ -3,8 +3,8 @@
 # preset (clang, no precompiled headers), the service units in their batches.
 # Units unchanged since they were found clean (scripts/tidy_clean.txt) are not
 # checked again. Fails on any finding.
-# Usage: scripts/tidy.sh [--update]   (--update checks every unit and, when all
-#                                      are clean, rewrites scripts/tidy_clean.txt)
+# Usage: scripts/tidy.sh [--update]   (--update also rewrites scripts/tidy_clean.txt
+#                                      when every unit is clean)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -6,25 +6,12 @@
 #include <string>
 
 #include "host_interface/generator_version.hpp"
+#include "tests/support/dynamic_symbols.hpp"
 #include "tests/support/loaded_plugin.hpp"
 
 namespace {
 
-std::set<std::string> symbols(const std::string& options, const std::string& library) {
-  const std::string command = "nm " + options + " --format=posix '" + library + "'";
-  std::set<std::string> names;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return names;
-  }
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    names.insert(text.substr(0, text.find(' ')));
-  }
-  pclose(pipe);
-  return names;
-}
+using diag::test::dynamic_symbols;
 
 TEST(Exports, AreExactlyTheSixEntryPoints) {
   const std::set<std::string> expected = {"get_did_info",
@@ -33,13 +20,13 @@ TEST(Exports, AreExactlyTheSixEntryPoints) {
                                           "construct_extension_rid",
                                           "destroy_extension_did",
                                           "destroy_extension_rid"};
-  EXPECT_EQ(symbols("-D --defined-only", DIAG_PLUGIN_PATH), expected);
+  EXPECT_EQ(dynamic_symbols("-D --defined-only", DIAG_PLUGIN_PATH), expected);
 }
 
 // The only code that runs at load time is the initialiser that publishes the
 // generator version: no dynamic initialisation of namespace-scope objects.
 TEST(Exports, NoStaticInitialisersBesidesTheVersionWriter) {
-  for (const auto& name : symbols("--defined-only", DIAG_PLUGIN_PATH)) {
+  for (const auto& name : dynamic_symbols("--defined-only", DIAG_PLUGIN_PATH)) {
     EXPECT_EQ(name.find("_GLOBAL__sub_I"), std::string::npos) << name;
     EXPECT_EQ(name.find("ios_base4Init"), std::string::npos) << name;
   }

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/run_command.hpp"
+#include "tests/support/dynamic_symbols.hpp"
 
 // What the plug-in takes from the loading process by name. A real host
 // resolves exactly these: one missing or misspelt name and the plug-in does
@@ -22,19 +22,10 @@ std::string demangled(const std::string& name) {
   return status == 0 && text ? std::string(text.get()) : name;
 }
 
-// The plug-in's undefined dynamic symbols, demangled, without version suffixes.
+// The plug-in's undefined dynamic symbols, demangled.
 std::set<std::string> imported_names() {
-  const auto listing = diag::test::run_command(
-      std::string("nm -D --undefined-only --format=posix '") + DIAG_PLUGIN_PATH + "'");
-  EXPECT_EQ(listing.exit_code, 0);
   std::set<std::string> names;
-  std::size_t begin = 0;
-  while (begin < listing.output.size()) {
-    const std::size_t end = listing.output.find('\n', begin);
-    const std::string line = listing.output.substr(begin, end - begin);
-    begin = end == std::string::npos ? listing.output.size() : end + 1;
-    std::string name = line.substr(0, line.find(' '));
-    name = name.substr(0, name.find('@'));
+  for (const auto& name : diag::test::dynamic_symbols("-D --undefined-only", DIAG_PLUGIN_PATH)) {
     if (!name.empty()) {
       names.insert(demangled(name));
     }
