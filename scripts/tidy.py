@@ -8,8 +8,9 @@ A unit is checked again only when it could have changed: scripts/tidy_clean.txt
 holds one digest per unit found clean, taken over the unit as the compiler sees
 it (preprocessed with its comments, so NOLINT marks count, and with the
 checkout's own path taken out), the .clang-tidy file and the clang-tidy
-version. `--update` also rewrites the file, with every unit's digest, when all
-are clean; commit it with the change it was made for.
+version (less the host CPU it names, so a digest holds on another machine).
+`--update` also rewrites the file, with every unit's digest, when all are
+clean; commit it with the change it was made for.
 
 Usage: scripts/tidy.py BUILD_DIR [--update] [--jobs N]
 """
@@ -77,8 +78,10 @@ def main():
 
     with open(os.path.join(build_dir, "compile_commands.json")) as database:
         entries = [e for e in json.load(database) if CHECKED.match(e["file"])]
-    version = subprocess.run(["clang-tidy", "--version"], check=True,
-                             stdout=subprocess.PIPE).stdout
+    # The version text names the machine's CPU too; only the version counts.
+    version = b"".join(line for line in subprocess.run(
+        ["clang-tidy", "--version"], check=True, stdout=subprocess.PIPE).stdout.splitlines(True)
+        if b"Host CPU" not in line)
     with open(os.path.join(SOURCE_DIR, ".clang-tidy"), "rb") as config:
         common = version + config.read()
 
