@@ -47,6 +47,35 @@ TEST_F(Cancel_through_plugin, CancelDuringAWaitingReadReturnsPositiveWithNothing
   });
 }
 
+// The service refuses the Cancel with a code no Cancel can carry: the Cancel's
+// own call fails, and the waiting read still ends as cancelled, not failed.
+TEST_F(Cancel_through_plugin, ACancelAnsweredWithCodeTwoLeavesTheWaitingReadCancelled) {
+  with_watchdog([] {
+    platform::set_answer_mode(platform::Answer_mode::never);
+    auto extension = found_extension();
+    Read_in_thread read(*extension, Record{0xAA});
+    platform::wait_for_held_calls(1);
+    platform::Log_sink::clear();
+    platform::set_method_answer(cancel_method, {2, {0x22}});
+    platform::set_answer_mode(platform::Answer_mode::inline_answer);
+
+    EXPECT_TRUE(extension->cancel({}));
+    EXPECT_EQ(read.finish(), Code::kPositiveResponse);
+    EXPECT_EQ(read.response(), (Record{0xAA}));
+    EXPECT_EQ(called_methods(), (std::vector<std::uint16_t>{read_method, cancel_method}));
+    const auto refused = logged_with_id("Method_call_response_invalid_code");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].level, ara::log::LogLevel::kError);
+    EXPECT_EQ(refused[0].incident().at("4_method_id"), cancel_method);
+    EXPECT_EQ(refused[0].incident().at("5_error_code"), 2);
+    EXPECT_EQ(refused[0].message.at("2_data").at("1_string"), "Exception: Transport exception");
+    const auto cancelled = logged_with_id("Method_call_request_cancelled");
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0].text, cancelled_text(read_method));
+    EXPECT_EQ(platform::held_calls(), 1u);  // the abandoned Read, still unanswered
+  });
+}
+
 TEST_F(Cancel_through_plugin, AnAnswerThatArrivedBeforeTheCancelWins) {
   with_watchdog([] {
     platform::set_answer_mode(platform::Answer_mode::never);

@@ -2,12 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "services/r_0318/r_0318.hpp"
+#include "services/r_c009/r_c009.hpp"
 #include "services/r_c00e/r_c00e.hpp"
 #include "services/r_c010/r_c010.hpp"
+#include "services/r_ff00/r_ff00.hpp"
 #include "tests/routines/routine_fixture.hpp"
 #include "tests/support/payloads.hpp"
 
@@ -122,6 +126,61 @@ TEST_F(Update_start, StartTakesTwoBytesAndEveryFurtherByteAsTheVector) {
     EXPECT_EQ(run(Operation::start, record), Code::kIncorrectMessageLengthOrInvalidFormat);
   }
   EXPECT_EQ(platform::received_calls().size(), sent_before);
+}
+
+// Before its service is found a routine has no proxy to call: start answers
+// 0x10 before it looks at the record, so a record too short to be read gives
+// 0x10 as well, not 0x13.
+class Start_before_the_service_is_found : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::reset_runtime();
+    platform::set_log_threshold(ara::log::LogLevel::kVerbose);
+  }
+  void TearDown() override {
+    platform::reset_runtime();
+    platform::Log_sink::clear();
+  }
+
+  template <typename Extension>
+  static void expect_rejected_unread(const std::vector<Bytes>& records) {
+    Extension extension;
+    extension.start_find_service("1");
+    platform::Log_sink::clear();
+    for (const auto& record : records) {
+      SCOPED_TRACE("record of " + std::to_string(record.size()) + " bytes");
+      ext::Record request = record;
+      ext::Record response{0xEE, 0xFF};
+      EXPECT_EQ(extension.start(request, {}, response), Code::kGeneralReject);
+      EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+    }
+    EXPECT_TRUE(platform::received_calls().empty());
+    EXPECT_TRUE(platform::Log_sink::records().empty());
+    extension.stop_find_service();
+  }
+};
+
+TEST_F(Start_before_the_service_is_found, RejectsEvenARecordTooShortToRead) {
+  {
+    SCOPED_TRACE("0xFF00");
+    expect_rejected_unread<diag::r_ff00::RoutineService_EraseMemory_extension>(
+        {{}, {0x0A}, {0x0A, 0x0B}});
+  }
+  {
+    SCOPED_TRACE("0xC009");
+    expect_rejected_unread<
+        diag::r_c009::RoutineService_RequestLoggingDataOfProtectionOfVehicleDiagnosis_extension>(
+        {{}, {0x07, 0x08, 0x09}});
+  }
+  {
+    SCOPED_TRACE("0x0318");
+    expect_rejected_unread<
+        diag::r_0318::RoutineService_DriverNotificationHandlerWarnIDTrigger_extension>(
+        {{},
+         {0x01},
+         {0x01, 0x02, 0x03, 0x02, 0x01, 0x04, 0x03, 0x05},
+         {0x01, 0x02, 0x03, 0x02, 0x01, 0x04, 0x03, 0x05, 0x06}});
+  }
 }
 
 }  // namespace

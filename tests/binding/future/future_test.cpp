@@ -6,6 +6,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -29,6 +31,11 @@ std::future_errc code_of(const std::function<void()>& action) {
 void install_cleanup(const Promise<int>& promise, std::function<void()> cleanup) {
   std::lock_guard<std::mutex> lock(promise.shared_state()->mutex);
   promise.shared_state()->cleanup = std::move(cleanup);
+}
+
+void install_continuation(const Promise<int>& promise, std::function<void()> continuation) {
+  std::lock_guard<std::mutex> lock(promise.shared_state()->mutex);
+  promise.shared_state()->continuation = std::move(continuation);
 }
 
 TEST(Future, MisuseReportsTheStandardErrorCodes) {
@@ -72,6 +79,14 @@ TEST(Future, MisuseReportsTheStandardErrorCodes) {
          promise.set_value(1);
        },
        std::future_errc::no_state},
+      {"set_exception on a moved-from promise",
+       [] {
+         Promise<int> promise;
+         Promise<int> other(std::move(promise));
+         // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is under test.
+         promise.set_exception(std::make_exception_ptr(std::runtime_error("late")));
+       },
+       std::future_errc::no_state},
       {"get_future on a moved-from promise",
        [] {
          Promise<void> promise;
@@ -95,12 +110,36 @@ TEST(Future, MisuseReportsTheStandardErrorCodes) {
   }
 }
 
-TEST(Future, SecondValueKeepsTheFirst) {
-  auto promise = std::make_shared<Promise<int>>();
-  auto future = promise->get_future();
-  promise->set_value(1);
-  EXPECT_THROW(promise->set_value(2), std::future_error);
-  EXPECT_EQ(future.get(), 1);
+// A continuation found in the State when a second result is refused stays
+// unrun, and the refusal leaves the State's mutex free.
+TEST(Future, ALateResultKeepsTheFirstAndRunsNoContinuation) {
+  struct Case {
+    const char* name;
+    std::function<void(Promise<int>&)> late;
+  };
+  const Case cases[] = {
+      {"set_value", [](Promise<int>& promise) { promise.set_value(2); }},
+      {"set_exception",
+       [](Promise<int>& promise) {
+         promise.set_exception(std::make_exception_ptr(std::runtime_error("late")));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto promise = std::make_shared<Promise<int>>();
+    auto future = promise->get_future();
+    promise->set_value(1);
+    int continuations = 0;
+    install_continuation(*promise, [&continuations] { ++continuations; });
+
+    EXPECT_EQ(code_of([&] { c.late(*promise); }), std::future_errc::promise_already_satisfied);
+
+    EXPECT_EQ(continuations, 0);
+    auto& mutex = promise->shared_state()->mutex;
+    ASSERT_TRUE(mutex.try_lock());
+    mutex.unlock();
+    EXPECT_EQ(future.get(), 1);
+  }
 }
 
 TEST(Future, StoredExceptionIsRethrownAsTheSameObject) {
@@ -123,13 +162,16 @@ TEST(Future, StoredExceptionIsRethrownAsTheSameObject) {
 TEST(Future, CleanupRunsOnceWhenDestroyedBeforeTheResult) {
   auto promise = std::make_shared<Promise<int>>();
   int runs = 0;
+  int continuations = 0;
   {
     auto future = promise->get_future();
     install_cleanup(*promise, [&runs] { ++runs; });
+    install_continuation(*promise, [&continuations] { ++continuations; });
   }
   EXPECT_EQ(runs, 1);
   promise->set_value(5);  // the result goes nowhere
   EXPECT_EQ(runs, 1);
+  EXPECT_EQ(continuations, 0);
 }
 
 TEST(Future, CleanupRunsAfterGetAndNeverForAMovedFromFuture) {
@@ -149,13 +191,20 @@ TEST(Future, CleanupRunsAfterGetAndNeverForAMovedFromFuture) {
   EXPECT_EQ(runs, 1);
 }
 
-TEST(Future, ThrowingCleanupIsSwallowed) {
+TEST(Future, ThrowingCleanupIsSwallowedAndNotRunAgainByAnotherFutureOfItsState) {
   auto promise = std::make_shared<Promise<int>>();
+  int runs = 0;
   {
-    auto future = promise->get_future();
-    install_cleanup(*promise, [] { throw std::runtime_error("cleanup failed"); });
+    const Future<int> another(std::future<int>(), promise->shared_state());
+    std::optional<Future<int>> future(promise->get_future());
+    install_cleanup(*promise, [&runs] {
+      ++runs;
+      throw std::runtime_error("cleanup failed");
+    });
+    EXPECT_NO_THROW(future.reset());
+    EXPECT_EQ(runs, 1);
   }
-  SUCCEED();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(Future, CleanupMayTouchThePromiseAgainWithoutDeadlock) {

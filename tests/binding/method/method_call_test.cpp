@@ -10,6 +10,8 @@
 
 #include "binding/method/errors.hpp"
 #include "call_fixture.hpp"
+#include "services/d_1176/d_1176.hpp"
+#include "services/d_1183/d_1183.hpp"
 #include "tests/support/payloads.hpp"
 #include "tests/support/recording_target.hpp"
 #include "tests/support/watchdog.hpp"
@@ -110,6 +112,51 @@ TEST_F(Method_call, RequestCarriesTheSerializedMetaInformationAndIsLogged) {
           R"({"1_incident":{"1_id":"Method_call_request_tx","2_service_id":{"1_id":"Service_id",)") +
           R"("string":")" + service_text +
           R"("},"3_instance_id":{"1_id":"Instance_id","2_string":"7"},"4_method_id":1},"2_data":{"1_map":{}}})");
+}
+
+// The request log cannot show a text that is not UTF-8 and carries the JSON
+// library's complaint instead; the request goes out with the bytes as given.
+TEST_F(Method_call, AMetaValueThatIsNotUtf8IsSentUnchangedWhileItsLogCarriesTheEncodingError) {
+  namespace services = zel::services::diag;
+  using Monitoring_one =
+      services::d_1176::proxy::DataIdentifier_IDSSomeipDataBusServiceNotAvailableProxy;
+  using Monitoring_two =
+      services::d_1183::proxy::DataIdentifier_ZAZSomeipDataBusServiceNotAvailableProxy;
+  const Meta meta{{"k", "a\xFF"}};
+  const Bytes payload{0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x01,
+                      0x6B, 0x00, 0x00, 0x00, 0x02, 0x61, 0xFF};
+
+  const Monitoring_one first(
+      diag::platform::make_service_handle(Monitoring_one::Service::interface_name, "1"));
+  const Monitoring_two second(
+      diag::platform::make_service_handle(Monitoring_two::Service::interface_name, "1"));
+  diag::platform::Log_sink::clear();
+  auto cancel = first.Cancel(meta);
+  auto read = second.Read(meta);
+
+  EXPECT_EQ(outcome_of(cancel), "satisfied");
+  const auto calls = diag::platform::received_calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].service, Monitoring_one::Service::interface_name);
+  EXPECT_EQ(calls[0].method_id, 0);
+  EXPECT_EQ(calls[1].service, Monitoring_two::Service::interface_name);
+  EXPECT_EQ(calls[1].method_id, 1);
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.payload, payload);
+  }
+  const auto records = logged();
+  std::vector<Logged> requests;
+  for (const auto& record : records) {
+    if (record.text.find("invalid UTF-8 byte at index ") != std::string::npos) {
+      requests.push_back(record);
+    }
+  }
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.level, LogLevel::kDebug);
+    EXPECT_TRUE(request.message.is_discarded()) << request.text;
+  }
+  EXPECT_TRUE(logged_with_id("Method_call_request_tx").empty());
 }
 
 TEST_F(Method_call, FailingCallMethodPropagatesAndLogsNoCancellation) {

@@ -2,8 +2,12 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "call_fixture.hpp"
+#include "services/d_1183/d_1183.hpp"
+#include "services/d_b103/d_b103.hpp"
+#include "services/r_0f03/r_0f03.hpp"
 
 namespace {
 
@@ -50,6 +54,45 @@ TEST_F(Proxy_construction, FailingPortLeavesNoProxyAndNoPort) {
                std::exception);
   EXPECT_EQ(diag::platform::live_ports(), 0u);
   EXPECT_TRUE(diag::platform::Log_sink::records().empty());
+}
+
+namespace services = zel::services::diag;
+
+template <typename P>
+std::unique_ptr<P> proxy_of_its_service() {
+  return std::make_unique<P>(
+      diag::platform::make_service_handle(P::Service::interface_name, instance_text));
+}
+
+// A proxy whose port is gone, and proxy members whose implementation is gone,
+// are destroyed without touching what is not there.
+template <typename P, typename... Members>
+void expect_destroyed_without_port_or_implementations(Members... members) {
+  SCOPED_TRACE(P::Service::interface_name);
+  auto without_port = proxy_of_its_service<P>();
+  without_port->port.reset();
+  EXPECT_EQ(diag::platform::live_ports(), 0u);
+  without_port.reset();
+
+  auto without_impls = proxy_of_its_service<P>();
+  ((without_impls.get()->*members).impl.reset(), ...);
+  without_impls.reset();
+  EXPECT_EQ(diag::platform::live_ports(), 0u);
+}
+
+TEST_F(Proxy_construction, APortOrMethodImplementationAlreadyGoneIsNotReleasedAgain) {
+  using Monitoring =
+      services::d_1183::proxy::DataIdentifier_ZAZSomeipDataBusServiceNotAvailableProxy;
+  using Counter =
+      services::d_b103::proxy::DataIdentifier_SomeipCounterInvalidSomeipSubscriptionsProxy;
+  using Counter_reset =
+      services::r_0f03::proxy::RoutineService_SecResetCounterFirewallAndEthernetPortStatisticsProxy;
+  expect_destroyed_without_port_or_implementations<Monitoring>(&Monitoring::Cancel,
+                                                               &Monitoring::Read);
+  expect_destroyed_without_port_or_implementations<Counter>(&Counter::Cancel, &Counter::Read);
+  expect_destroyed_without_port_or_implementations<Counter_reset>(
+      &Counter_reset::Cancel, &Counter_reset::RequestResults, &Counter_reset::Start,
+      &Counter_reset::Stop);
 }
 
 }  // namespace
