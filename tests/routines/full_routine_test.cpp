@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,13 +13,22 @@
 #include "binding/someip/someip.hpp"
 #include "services/r_0300/r_0300.hpp"
 #include "services/r_0301/r_0301.hpp"
+#include "services/r_0318/r_0318.hpp"
+#include "services/r_0366/r_0366.hpp"
+#include "services/r_03e7/r_03e7.hpp"
+#include "services/r_0f03/r_0f03.hpp"
+#include "services/r_b11e/r_b11e.hpp"
+#include "services/r_c00e/r_c00e.hpp"
+#include "services/r_c010/r_c010.hpp"
 #include "tests/routines/routine_fixture.hpp"
+#include "tests/support/payloads.hpp"
 
 namespace routine_test {
 namespace {
 
 namespace r_0300 = zel::services::diag::r_0300;
 namespace r_0301 = zel::services::diag::r_0301;
+using diag::test::concat;
 using Statistics = r_0300::RoutineService_HvlmResetChargingStatistics;
 using Statistics_fixture =
     Routine_fixture<Statistics, r_0300::RoutineService_HvlmResetChargingStatistics_extension>;
@@ -150,19 +162,25 @@ TEST_F(Statistics_fixture,
 // ---- The result of RequestResults -------------------------------------------
 
 TEST_F(Statistics_fixture, RequestResultsAppendsTheResultByteBehindWhatTheRecordHeld) {
-  const Bytes payloads[] = {{0x5A}, {0x5A, 0x5B, 0x5C}};
-  for (const auto& payload : payloads) {
-    SCOPED_TRACE("payload of " + std::to_string(payload.size()) + " bytes");
+  struct Answer {
+    Bytes payload;
+    const char* logged_result;
+  };
+  const Answer answers[] = {{{0x5A}, R"({"1_generated_type":{"1_uint8":90}})"},
+                            {{0x5A, 0x5B, 0x5C}, R"({"1_generated_type":{"1_uint8":90}})"},
+                            {{0x02}, R"({"1_generated_type":{"1_uint8":2}})"}};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(::testing::PrintToString(answer.payload));
     response = {0xEE, 0xFF};
     platform::Log_sink::clear();
-    platform::set_method_answer(1, {0, payload});
+    platform::set_method_answer(1, {0, answer.payload});
 
     EXPECT_EQ(run(Operation::request_results), Code::kPositiveResponse);
 
-    EXPECT_EQ(response, (Bytes{0xEE, 0xFF, 0x5A}));
-    const auto answers = logged("Method_call_response_rx");
-    ASSERT_EQ(answers.size(), 1U);
-    EXPECT_EQ(answers[0].at("2_data").dump(), R"({"1_generated_type":{"1_uint8":90}})");
+    EXPECT_EQ(response, (Bytes{0xEE, 0xFF, answer.payload[0]}));
+    const auto logged_answers = logged("Method_call_response_rx");
+    ASSERT_EQ(logged_answers.size(), 1U);
+    EXPECT_EQ(logged_answers[0].at("2_data").dump(), answer.logged_result);
   }
 }
 
@@ -240,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                                code(0x24),
                                code(0x31),
                                true},
+        Application_error_case{
+            "other_codes", {0x11, 0x22, 0x33}, code(0x22), code(0x33), code(0x11), true},
+        Application_error_case{
+            "other_codes_start_zero", {0x11, 0x00, 0x33}, code(0x00), code(0x33), code(0x11), true},
         Application_error_case{"two_bytes",
                                {0x31, 0x22},
                                Code::kGeneralReject,
@@ -250,33 +272,191 @@ INSTANTIATE_TEST_SUITE_P(
             "empty", {}, Code::kGeneralReject, Code::kGeneralReject, Code::kGeneralReject, false}),
     case_name<Application_error_case>);
 
-TEST(ThreeCodeError, HoldsTheCodesInRequestResultsStartStopOrder) {
-  const Statistics::UDSServiceFailed from_payload(Bytes{0x31, 0x22, 0x24, 0x99});
-  EXPECT_EQ(code_value(from_payload.member_1), 0x31);
-  EXPECT_EQ(code_value(from_payload.member_2), 0x22);
-  EXPECT_EQ(code_value(from_payload.member_3), 0x24);
-  EXPECT_STREQ(from_payload.what(),
-               "RoutineService_HvlmResetChargingStatistics::UDSServiceFailed::2");
-  EXPECT_EQ(from_payload.error(), 2);
+// ---- The three-code error of each routine of this form ------------------------
 
-  const Statistics::UDSServiceFailed from_codes(code(0x31), code(0x22), code(0x24));
-  Bytes written{0x77};
-  drim::com::someip::serialization::Serializer serializer(written);
-  from_codes.serialize(serializer);
-  EXPECT_EQ(written, (Bytes{0x77, 0x31, 0x22, 0x24}));
+using Factory = std::exception_ptr (*)(std::uint8_t, const Bytes&);
+
+// What a handler for the row's own error class finds: its three codes in
+// request results, start, stop order; no codes when it is not that class.
+struct Three_codes_caught {
+  std::vector<int> codes;
+  std::string what;
+  int error = 0;
+};
+
+struct Three_code_row {
+  const char* name;
+  const char* text;
+  Factory start_error;
+  Factory stop_error;
+  Factory request_results_error;
+  Factory cancel_error;
+  Three_codes_caught (*catch_own)(const std::exception_ptr&);
+  Three_codes_caught (*from_payload)(const Bytes&);
+  Bytes (*serialized)(const Bytes& codes, Bytes written);
+};
+
+void PrintTo(const Three_code_row& row, std::ostream* out) { *out << row.name; }
+
+template <typename Service>
+Three_codes_caught caught(const typename Service::UDSServiceFailed& error) {
+  return {{code_value(error.member_1), code_value(error.member_2), code_value(error.member_3)},
+          error.what(),
+          error.error()};
 }
 
-TEST(ThreeCodeError, AShortPayloadCannotBuildIt) {
+template <typename Service>
+Three_code_row three_code_row(const char* name, const char* text) {
+  using Failed = typename Service::UDSServiceFailed;
+  return {
+      name,
+      text,
+      &Service::Start::GetApplicationErrorExceptionPtr,
+      &Service::Stop::GetApplicationErrorExceptionPtr,
+      &Service::RequestResults::GetApplicationErrorExceptionPtr,
+      &Service::Cancel::GetApplicationErrorExceptionPtr,
+      [](const std::exception_ptr& error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const Failed& failed) {
+          return caught<Service>(failed);
+        } catch (...) {
+          return Three_codes_caught{};
+        }
+      },
+      [](const Bytes& payload) { return caught<Service>(Failed(payload)); },
+      [](const Bytes& codes, Bytes written) {
+        drim::com::someip::serialization::Serializer serializer(written);
+        Failed(code(codes.at(0)), code(codes.at(1)), code(codes.at(2))).serialize(serializer);
+        return written;
+      },
+  };
+}
+
+class ThreeCodeError : public ::testing::TestWithParam<Three_code_row> {};
+
+TEST_P(ThreeCodeError, HoldsTheCodesInRequestResultsStartStopOrder) {
+  const auto& service = GetParam();
+  const Bytes payloads[] = {
+      {0x31, 0x22, 0x24, 0x99}, {0x22, 0x31, 0x24}, {0x22, 0x31, 0x24, 0x00},
+      {0x11, 0x22, 0x33},       {0x31, 0x22, 0x10}, {0x31, 0x22, 0x10, 0x0A, 0x0B},
+      {0x00, 0x00, 0x00},       {0x11, 0x00, 0x33},
+  };
+  for (const auto& payload : payloads) {
+    SCOPED_TRACE(::testing::PrintToString(payload));
+    const std::vector<int> expected{payload[0], payload[1], payload[2]};
+    const Factory factories[] = {service.start_error, service.stop_error,
+                                 service.request_results_error};
+    for (const Factory factory : factories) {
+      const std::exception_ptr error = factory(2, payload);
+      ASSERT_NE(error, nullptr);
+      const Three_codes_caught found = service.catch_own(error);
+      EXPECT_EQ(found.codes, expected) << "not the routine's own error with the payload's codes";
+      EXPECT_EQ(found.what, service.text);
+      EXPECT_EQ(found.error, 2);
+    }
+    const Three_codes_caught built = service.from_payload(payload);
+    EXPECT_EQ(built.codes, expected);
+    EXPECT_EQ(built.what, service.text);
+    EXPECT_EQ(built.error, 2);
+  }
+}
+
+TEST_P(ThreeCodeError, AShortPayloadCannotBuildIt) {
+  const auto& service = GetParam();
   for (const Bytes& payload : {Bytes{}, Bytes{0x31}, Bytes{0x31, 0x22}}) {
     SCOPED_TRACE(payload.size());
+    for (const Factory factory :
+         {service.start_error, service.stop_error, service.request_results_error}) {
+      try {
+        factory(2, payload);
+        ADD_FAILURE() << "built from " << payload.size() << " bytes";
+      } catch (const std::out_of_range& failure) {
+        EXPECT_STREQ(failure.what(), "Read beyond the end of the data buffer");
+      }
+    }
     try {
-      const Statistics::UDSServiceFailed error(payload);
+      service.from_payload(payload);
       ADD_FAILURE() << "built from " << payload.size() << " bytes";
     } catch (const std::out_of_range& failure) {
       EXPECT_STREQ(failure.what(), "Read beyond the end of the data buffer");
     }
   }
 }
+
+TEST_P(ThreeCodeError, OtherReturnCodesAndCancelAnswersCarryNone) {
+  const auto& service = GetParam();
+  for (int code = 0; code <= 0xFF; ++code) {
+    for (const Bytes& payload : {Bytes{}, Bytes{0x22, 0x31, 0x24}}) {
+      SCOPED_TRACE("return code " + std::to_string(code) + ", " +
+                   ::testing::PrintToString(payload));
+      const auto return_code = static_cast<std::uint8_t>(code);
+      if (code != 2) {
+        EXPECT_EQ(service.start_error(return_code, payload), nullptr);
+        EXPECT_EQ(service.stop_error(return_code, payload), nullptr);
+        EXPECT_EQ(service.request_results_error(return_code, payload), nullptr);
+      }
+      EXPECT_EQ(service.cancel_error(return_code, payload), nullptr);
+    }
+  }
+}
+
+TEST_P(ThreeCodeError, SerializesItsCodesInFieldOrderBehindTheBytesAlreadyWritten) {
+  const auto& service = GetParam();
+  struct Case {
+    Bytes codes;
+    Bytes before;
+  };
+  const Case cases[] = {
+      {{0x31, 0x22, 0x24}, {0x77}},
+      {{0x31, 0x22, 0x10}, {0xAA}},
+      {{0x22, 0x31, 0x24}, {}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.codes) + " behind " +
+                 ::testing::PrintToString(test.before));
+
+    const Bytes written = service.serialized(test.codes, test.before);
+
+    ASSERT_EQ(written, concat({test.before, test.codes}));
+    const Bytes appended(written.begin() + static_cast<std::ptrdiff_t>(test.before.size()),
+                         written.end());
+    EXPECT_EQ(service.from_payload(appended).codes,
+              (std::vector<int>{test.codes[0], test.codes[1], test.codes[2]}));
+  }
+}
+
+namespace diag_services = zel::services::diag;
+
+INSTANTIATE_TEST_SUITE_P(
+    Routines, ThreeCodeError,
+    ::testing::Values(
+        three_code_row<Statistics>(
+            "0x0300", "RoutineService_HvlmResetChargingStatistics::UDSServiceFailed::2"),
+        three_code_row<r_0301::RoutineService_HvlmResetChargingProfiles>(
+            "0x0301", "RoutineService_HvlmResetChargingProfiles::UDSServiceFailed::2"),
+        three_code_row<
+            diag_services::r_0f03::RoutineService_SecResetCounterFirewallAndEthernetPortStatistics>(
+            "0x0F03",
+            "RoutineService_SecResetCounterFirewallAndEthernetPortStatistics::UDSServiceFailed::2"),
+        three_code_row<
+            diag_services::r_b11e::RoutineService_ResetCounterInvalidSomeipMessagesProtocolVersion>(
+            "0xB11E",
+            "RoutineService_ResetCounterInvalidSomeipMessagesProtocolVersion::UDSServiceFailed::2"),
+        three_code_row<
+            diag_services::r_0318::RoutineService_DriverNotificationHandlerWarnIDTrigger>(
+            "0x0318", "RoutineService_DriverNotificationHandlerWarnIDTrigger::UDSServiceFailed::2"),
+        three_code_row<diag_services::r_0366::RoutineService_ResetOfAllAdaptions>(
+            "0x0366", "RoutineService_ResetOfAllAdaptions::UDSServiceFailed::2"),
+        three_code_row<diag_services::r_03e7::RoutineService_ResetToFactorySetting>(
+            "0x03E7", "RoutineService_ResetToFactorySetting::UDSServiceFailed::2"),
+        three_code_row<diag_services::r_c00e::RoutineService_CheckUpdate>(
+            "0xC00E", "RoutineService_CheckUpdate::UDSServiceFailed::2"),
+        three_code_row<diag_services::r_c010::RoutineService_StartUpdate>(
+            "0xC010", "RoutineService_StartUpdate::UDSServiceFailed::2")),
+    [](const ::testing::TestParamInfo<Three_code_row>& param) {
+      return std::string(param.param.name);
+    });
 
 // ---- Every failure leaves the response record as the host passed it ----------
 

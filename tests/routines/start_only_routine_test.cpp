@@ -67,15 +67,24 @@ TEST_F(Unlock_fixture, StartSendsTheWholeRecordAndAppendsTheResultMembers) {
 }
 
 TEST_F(Unlock_fixture, StartReturnsTheOneCodeOfTheApplicationError) {
-  platform::set_answer({2, {0x33, 0x44}});
+  struct Case {
+    Bytes payload;
+    int code;
+  };
+  const Case cases[] = {{{0x33, 0x44}, 0x33}, {{0x22}, 0x22}, {{0x31, 0xFF}, 0x31}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.payload));
+    platform::Log_sink::clear();
+    platform::set_answer({2, test.payload});
 
-  EXPECT_EQ(code_value(run(Operation::start, {0x01})), 0x33);
+    EXPECT_EQ(code_value(run(Operation::start, {0x01})), test.code);
 
-  EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
-  const auto answers = logged("Method_call_response_rx");
-  ASSERT_EQ(answers.size(), 1U);
-  EXPECT_EQ(answers[0].at("2_data").at("1_string"),
-            "Exception: RoutineService_UnlockProtectionOfVehicleDiagnosis::UDSServiceFailed::2");
+    EXPECT_EQ(response, (Bytes{0xEE, 0xFF}));
+    const auto answers = logged("Method_call_response_rx");
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0].at("2_data").at("1_string"),
+              "Exception: RoutineService_UnlockProtectionOfVehicleDiagnosis::UDSServiceFailed::2");
+  }
   const Unlock::UDSServiceFailed error(drim::dm::types::to_response_code(0x33));
   EXPECT_STREQ(error.what(),
                "RoutineService_UnlockProtectionOfVehicleDiagnosis::UDSServiceFailed::2");

@@ -98,6 +98,29 @@ TEST_P(CounterResetRoutine, RequestResultsTakesTheFirstByteOfTheAnswerOnly) {
   }
 }
 
+TEST_P(CounterResetRoutine, EachOperationReturnsItsOwnCodeOfAnApplicationError) {
+  for (const Bytes& payload : {Bytes{0x31, 0x22, 0x10}, Bytes{0x31, 0x22, 0x10, 0x0A, 0x0B}}) {
+    SCOPED_TRACE(payload.size());
+    answer_all(2, payload);
+    for (const Operation operation : operations) {
+      SCOPED_TRACE(name_of(operation));
+      platform::Log_sink::clear();
+      response = {host_byte};
+      const std::uint8_t expected = operation == Operation::request_results ? 0x31
+                                    : operation == Operation::start         ? 0x22
+                                                                            : 0x10;
+      EXPECT_EQ(run(operation, {}), expected);
+      EXPECT_EQ(response, Bytes{host_byte});
+      const auto answers = incidents("Method_call_response_rx");
+      ASSERT_EQ(answers.size(), 1U);
+      EXPECT_EQ(answers[0].text,
+                incident_text("Method_call_response_rx", row_facts().interface_name(),
+                              method_id(operation), 2,
+                              text_data("Exception: " + row_facts().error_text())));
+    }
+  }
+}
+
 TEST_P(CounterResetRoutine, AnApplicationErrorShortOfItsThreeCodesIsAGeneralReject) {
   for (const Bytes& payload : {Bytes{0x22, 0x31}, Bytes{0x22}, Bytes{}}) {
     SCOPED_TRACE(payload.size());
