@@ -224,9 +224,9 @@ TEST_F(Find_service, SearchesOfOneServiceAreNumberedFromZero) {
   EXPECT_EQ(diag::platform::live_subscriptions(), 3u);
 }
 
-// The finder callback holds the search's strand and a copy of the handler; the
-// handler's token outliving nothing shows that no copy of the callback, nor
-// with it a reference to the strand, is left in the library.
+// The finder callback holds the search's strand and a copy of the handler: a
+// token the handler holds goes with the throw only if no copy of the callback,
+// and so no reference to the strand, is left in the library.
 TEST_F(Find_service, FailingFinderLeavesNoSearchAndTakesNoNumber) {
   Found_lists found;
   diag::platform::set_find_throws(true);
