@@ -26,7 +26,88 @@ class Find_service_through_plugin : public Loaded_extension_test {
     return ids;
   }
   static std::string next_id(const std::string& id) { return std::to_string(std::stoul(id) + 1); }
+  // The ids of the start records of one service (its full name), in order.
+  static std::vector<std::string> start_ids_of(const std::string& name) {
+    std::vector<std::string> ids;
+    for (const auto& record : logged_with_id("Find_service_start")) {
+      if (record.text.find(R"("2_char const*":")" + name + R"(")") != std::string::npos) {
+        ids.push_back(search_id_of(record));
+      }
+    }
+    return ids;
+  }
 };
+
+// The full names of 100, 86 and 67 characters reach the finder whole and
+// without their terminating NUL, and the start record writes them whole. The
+// ids are those of the process's first searches of these services: no other
+// test of this program searches them.
+TEST_F(Find_service_through_plugin, StartSearchesForAndLogsTheWholeNameOfItsService) {
+  struct Case {
+    std::uint16_t did;
+    std::string name;
+    std::size_t characters;
+  };
+  const std::vector<Case> cases = {
+      {0x117B,
+       "zel::services::diag::d_117b::"
+       "DataIdentifier_IDSNaloHttpDataBusServiceServiceInccorectMissingEncoding",
+       100},
+      {0x1182,
+       "zel::services::diag::d_1182::"
+       "DataIdentifier_PnCNaloHttpDataBusServiceServiceInccorectMissingEncoding",
+       100},
+      {0x1187,
+       "zel::services::diag::d_1187::DataIdentifier_RUVASomeipDataBusServiceErrorValueReceived",
+       86},
+      {0xB002, "zel::services::diag::d_b002::DataIdentifier_SecTxFramesEthernetPort", 67},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    auto extension = construct_did(c.did);
+    ASSERT_TRUE(extension);
+    extension->start_find_service("5");
+    extension->start_find_service("5");
+
+    const auto requests = platform::find_requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].service, c.name);
+    EXPECT_EQ(requests[0].service.size(), c.characters);
+    EXPECT_EQ(requests[0].instance, "5");
+    const auto started = logged_with_id("Find_service_start");
+    ASSERT_EQ(started.size(), 2u);
+    for (std::size_t i = 0; i < started.size(); ++i) {
+      EXPECT_EQ(started[i].text, R"({"1_incident":{"1_id":"Find_service_start","2_service_id":)"
+                                 R"({"1_id":"Service_id","2_char const*":")" +
+                                     c.name + R"("},"3_instance_id":)" + instance_json("5") +
+                                     R"(},"2_data":{"1_string":")" + std::to_string(i) + R"("}})");
+      EXPECT_EQ(started[i].level, ara::log::LogLevel::kInfo);
+    }
+  }
+}
+
+// Each service counts its searches whichever of its extension objects starts
+// them; another service counts apart. The ids are those of the process's first
+// searches of these services: no other test of this program searches them.
+TEST_F(Find_service_through_plugin, SearchesOfOneIdentifierAreNumberedAcrossItsExtensionObjects) {
+  const std::string zaz =
+      "zel::services::diag::d_1183::DataIdentifier_ZAZSomeipDataBusServiceNotAvailable";
+  const std::string emmc = "zel::services::diag::d_17f2::DataIdentifier_EMMCBudgetExceedance";
+  auto first_zaz = construct_did(0x1183);
+  auto second_zaz = construct_did(0x1183);
+  auto first_emmc = construct_did(0x17F2);
+  auto second_emmc = construct_did(0x17F2);
+  ASSERT_TRUE(first_zaz && second_zaz && first_emmc && second_emmc);
+
+  first_zaz->start_find_service("1");
+  first_emmc->start_find_service("1");
+  second_zaz->start_find_service("1");
+  second_emmc->start_find_service("1");
+  first_zaz->start_find_service("2");
+  EXPECT_EQ(start_ids_of(zaz), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(start_ids_of(emmc), (std::vector<std::string>{"0", "1"}));
+}
 
 TEST_F(Find_service_through_plugin, StartAsksTheFinderForTheInterfaceNameAndTheInstance) {
   auto extension = construct_did();
@@ -151,6 +232,43 @@ TEST_F(Find_service_through_plugin, ASecondStartLogsTheNextIdAndOnlyTheNewSearch
 
   extension->stop_find_service();
   EXPECT_EQ(search_ids("Find_service_stop"), (std::vector<std::string>{started[1]}));
+}
+
+// A start after a stop begins a new search on a strand of its own; the stopped
+// search's handle is still held when the new one is recorded, and the proxy
+// it built serves until the new search's first found list replaces it.
+TEST_F(Find_service_through_plugin, AStartAfterStopKeepsTheOldProxyUntilTheNewSearchsFirstList) {
+  auto extension = found_extension();
+  extension->stop_find_service();
+  const auto first = search_ids("Find_service_start");
+  ASSERT_EQ(first.size(), 1u);
+
+  std::size_t subscriptions_when_started = 0;
+  platform::Log_sink::set_observer([&](const platform::Log_record& record) {
+    if (record.text.find("Find_service_start") != std::string::npos) {
+      subscriptions_when_started = platform::live_subscriptions();
+    }
+  });
+  extension->start_find_service("2");
+  platform::Log_sink::set_observer(nullptr);
+  EXPECT_EQ(subscriptions_when_started, 2u);
+  EXPECT_EQ(platform::live_subscriptions(), 1u);
+  EXPECT_EQ(search_ids("Find_service_start"),
+            (std::vector<std::string>{first[0], next_id(first[0])}));
+  EXPECT_EQ(platform::find_requests().back().instance, "2");
+
+  Record response;
+  EXPECT_EQ(platform::live_ports(), 1u);
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "1");
+
+  // The new strand runs: its first list, an empty one, deletes the old proxy.
+  EXPECT_EQ(found({}), 1u);
+  EXPECT_EQ(platform::live_ports(), 0u);
+  EXPECT_EQ(extension->read({}, response), Code::kGeneralReject);
+  found({handle("B")});
+  EXPECT_EQ(extension->read({}, response), Code::kPositiveResponse);
+  EXPECT_EQ(platform::received_calls().back().instance, "B");
 }
 
 TEST_F(Find_service_through_plugin, ASearchTheHostRefusesKeepsThePreviousSearchAndProxy) {

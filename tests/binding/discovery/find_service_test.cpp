@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -19,8 +21,31 @@
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
 #include "services/d_0102/d_0102.hpp"
+#include "services/d_117b/d_117b.hpp"
+#include "services/d_1182/d_1182.hpp"
+#include "services/d_1187/d_1187.hpp"
+#include "services/d_b002/d_b002.hpp"
 #include "tests/support/log_records.hpp"
 #include "tests/support/watchdog.hpp"
+
+// A service whose search counter a test sets. The counter is a function-local
+// static of the binding, one object of the program for a service outside the
+// unnamed namespace; the declaration below names it by its symbol. The explicit
+// instantiation comes first, so that every compiler emits the counter under
+// that symbol before it meets the declaration.
+namespace discovery_test {
+struct Wrapping_service {
+  static constexpr char interface_name[] = "test::discovery::Wrapping_service";
+};
+}  // namespace discovery_test
+
+template class drim::com::cpp_binding::proxy::Proxy_impl<discovery_test::Wrapping_service>;
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the binding's own counter.
+extern std::atomic<std::uint32_t> wrapping_service_search_counter __asm__(
+    "_ZZN4drim3com11cpp_binding5proxy10Proxy_implIN14discovery_test16Wrapping_serviceEE24make_"
+    "find_service_handleEOSt10shared_ptrIN4vesk3com7runtime14Service_finder19Subscription_"
+    "handleEEOS7_INS0_6StrandEEE22find_service_handle_id");
 
 namespace {
 
@@ -199,18 +224,41 @@ TEST_F(Find_service, SearchesOfOneServiceAreNumberedFromZero) {
   EXPECT_EQ(diag::platform::live_subscriptions(), 3u);
 }
 
+// The finder callback holds the search's strand and a copy of the handler: a
+// token the handler holds goes with the throw only if no copy of the callback,
+// and so no reference to the strand, is left in the library.
 TEST_F(Find_service, FailingFinderLeavesNoSearchAndTakesNoNumber) {
   Found_lists found;
   diag::platform::set_find_throws(true);
-  EXPECT_THROW(Discovery<Failing_find_service>::start_find_service(found.handler(), instance("1"),
-                                                                   ara::com::logger()),
-               std::runtime_error);
+  std::weak_ptr<int> handler_token;
+  {
+    const auto token = std::make_shared<int>(0);
+    handler_token = token;
+    EXPECT_THROW(Discovery<Failing_find_service>::start_find_service(
+                     [token](std::vector<Service_handle>) {}, instance("1"), ara::com::logger()),
+                 std::runtime_error);
+  }
+  EXPECT_TRUE(handler_token.expired());
   EXPECT_EQ(diag::platform::live_subscriptions(), 0u);
 
   diag::platform::set_find_throws(false);
   const auto search = Discovery<Failing_find_service>::start_find_service(
       found.handler(), instance("1"), ara::com::logger());
   EXPECT_EQ(search.id, 0u);
+}
+
+TEST_F(Find_service, SearchNumbersWrapFromTheLargestToZero) {
+  wrapping_service_search_counter.store(4294967295u);
+  Found_lists found;
+  const auto last = Discovery<discovery_test::Wrapping_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  const auto wrapped = Discovery<discovery_test::Wrapping_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  const auto next = Discovery<discovery_test::Wrapping_service>::start_find_service(
+      found.handler(), instance("1"), ara::com::logger());
+  EXPECT_EQ(last.id, 4294967295u);
+  EXPECT_EQ(wrapped.id, 0u);
+  EXPECT_EQ(next.id, 1u);
 }
 
 TEST_F(Find_service, FinderGetsTheInterfaceNameWithoutItsTerminatingNul) {
@@ -222,6 +270,52 @@ TEST_F(Find_service, FinderGetsTheInterfaceNameWithoutItsTerminatingNul) {
   EXPECT_EQ(requests[0].service, "zel::services::diag::d_0102::DataIdentifier_BasicSettingsStatus");
   EXPECT_EQ(requests[0].service.size(), 63u);
   EXPECT_EQ(requests[0].instance, "inst");
+}
+
+// The literal the start and stop records carry: the full interface name, with
+// a size that counts its terminating NUL.
+TEST(Service_id_literal, IsTheFullInterfaceNameWithItsTerminatingNulCounted) {
+  namespace services = zel::services::diag;
+  using vesk::com::runtime::make_service_id_literal;
+  struct Case {
+    const char* did;
+    vesk::com::runtime::Service_id_literal literal;
+    std::string name;
+    std::uint64_t size;
+  };
+  const std::vector<Case> cases = {
+      {"0x117B",
+       make_service_id_literal(
+           services::d_117b::
+               DataIdentifier_IDSNaloHttpDataBusServiceServiceInccorectMissingEncoding::
+                   interface_name),
+       "zel::services::diag::d_117b::"
+       "DataIdentifier_IDSNaloHttpDataBusServiceServiceInccorectMissingEncoding",
+       101},
+      {"0x1182",
+       make_service_id_literal(
+           services::d_1182::
+               DataIdentifier_PnCNaloHttpDataBusServiceServiceInccorectMissingEncoding::
+                   interface_name),
+       "zel::services::diag::d_1182::"
+       "DataIdentifier_PnCNaloHttpDataBusServiceServiceInccorectMissingEncoding",
+       101},
+      {"0x1187",
+       make_service_id_literal(
+           services::d_1187::DataIdentifier_RUVASomeipDataBusServiceErrorValueReceived::
+               interface_name),
+       "zel::services::diag::d_1187::DataIdentifier_RUVASomeipDataBusServiceErrorValueReceived",
+       87},
+      {"0xB002",
+       make_service_id_literal(
+           services::d_b002::DataIdentifier_SecTxFramesEthernetPort::interface_name),
+       "zel::services::diag::d_b002::DataIdentifier_SecTxFramesEthernetPort", 68},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.did);
+    EXPECT_EQ(c.literal.size, c.size);
+    EXPECT_EQ(std::string(c.literal.text), c.name);
+  }
 }
 
 TEST_F(Find_service, ListAfterTheStrandStoppedIsDroppedAndTheCallbackStillAnswersTrue) {
@@ -258,6 +352,32 @@ TEST_F(Find_service, OverrunningHandlerIsReportedAtWarningWithTheGuardsValue) {
   EXPECT_EQ(records[1].level, LogLevel::kWarn);
   EXPECT_EQ(records[1].context, "COM");
   EXPECT_NE(Log_sink::records()[1].text.find(R"("4_time":1234)"), std::string::npos);
+}
+
+// A host handle whose instance text cannot be copied: memory ran out.
+class Exhausted_handle final : public vesk::com::runtime::Service_handle_impl {
+ public:
+  Exhausted_handle()
+      : Service_handle_impl(vesk::com::runtime::Service_id{probe_name},
+                            vesk::com::runtime::Instance_id{"exhausted"}) {}
+  vesk::com::runtime::Instance_id get_instance_id() const override { throw std::bad_alloc(); }
+};
+
+TEST_F(Find_service, ResultRecordThatCannotBeBuiltIsDroppedAndTheHandlerGetsEveryHandle) {
+  std::vector<Service_handle> received;
+  const auto search = Discovery<Probe_service>::start_find_service(
+      [&](std::vector<Service_handle> handles) { received = std::move(handles); },
+      instance(searched), ara::com::logger());
+  const std::vector<Service_handle> reported = {
+      handle_of("a"), Service_handle{std::make_shared<Exhausted_handle>()}, handle_of("c")};
+  diag::platform::report_found(probe_name, reported);
+  diag::platform::run_pending_tasks();
+
+  ASSERT_EQ(received.size(), reported.size());
+  for (std::size_t i = 0; i < reported.size(); ++i) {
+    EXPECT_EQ(received[i].impl, reported[i].impl) << i;
+  }
+  EXPECT_TRUE(Log_sink::records().empty());
 }
 
 // The guard watches the handler alone: the result record is written before it
@@ -373,25 +493,35 @@ class Find_service_DeathTest : public Find_service {
   }
 };
 
-TEST_F(Find_service_DeathTest, ThrowingHandlerLogsFatalThenEndsTheProcess) {
-  EXPECT_DEATH(
-      {
-        echo_log_to_stderr();
-        const auto search = Discovery<Probe_service>::start_find_service(
-            [](std::vector<Service_handle>) {
-              throw std::runtime_error("handler broke its promise");
-            },
-            instance(searched), ara::com::logger());
-        diag::platform::report_found(probe_name, {handle_of("a")});
-        diag::platform::run_pending_tasks();
-        std::fprintf(stderr, "process still running\n");
-      },
-      "log COM info [^\n]*Find_service_result[^\n]*\n"
-      "log COM fatal "
-      "\\{\"1_incident\":\\{\"1_id\":\"Find_service_handler_exception\",\"2_service_id\":"
-      "\\{\"1_id\":\"Service_id\",\"string\":\"test::discovery::Probe_service\"\\},\"3_instance_"
-      "id\":"
-      "\\{\"1_id\":\"Instance_id\",\"2_string\":\"instance-3\"\\}\\}\\}\n");
+// A search without a handler fails as a throwing handler does.
+TEST_F(Find_service_DeathTest, ThrowingOrEmptyHandlerLogsFatalThenEndsTheProcess) {
+  struct Case {
+    const char* name;
+    Discovery<Probe_service>::Handler handler;
+  };
+  const std::vector<Case> cases = {
+      {"throwing handler",
+       [](std::vector<Service_handle>) { throw std::runtime_error("handler broke its promise"); }},
+      {"empty handler", Discovery<Probe_service>::Handler()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          echo_log_to_stderr();
+          const auto search = Discovery<Probe_service>::start_find_service(
+              c.handler, instance(searched), ara::com::logger());
+          diag::platform::report_found(probe_name, {handle_of("a")});
+          diag::platform::run_pending_tasks();
+          std::fprintf(stderr, "process still running\n");
+        },
+        "log COM info [^\n]*Find_service_result[^\n]*\n"
+        "log COM fatal "
+        "\\{\"1_incident\":\\{\"1_id\":\"Find_service_handler_exception\",\"2_service_id\":"
+        "\\{\"1_id\":\"Service_id\",\"string\":\"test::discovery::Probe_service\"\\},"
+        "\"3_instance_id\":"
+        "\\{\"1_id\":\"Instance_id\",\"2_string\":\"instance-3\"\\}\\}\\}\n");
+  }
 }
 
 TEST_F(Find_service_DeathTest, CalloutFailureWithoutOnExceptionThrowsBadFunctionCall) {
