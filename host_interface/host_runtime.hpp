@@ -46,7 +46,7 @@ class DIAG_HOST_API Service_finder {
   // its own copy of the callback and calls it on any of its threads with every
   // list of found handles.
   virtual std::shared_ptr<Subscription_handle> find_service(Callback callback, std::string service,
-                                                            Instance_id instance) = 0;
+                                                            const Instance_id& instance) = 0;
 };
 
 }  // namespace vesk::com::runtime
@@ -129,10 +129,12 @@ class DIAG_HOST_API Rport : public Port_link {
   ~Rport() override;
 
   // Sends one request. The host calls the handler exactly once with the return
-  // code and the response payload, possibly before this returns.
+  // code and the response payload, possibly before this returns. The request
+  // and the handler are the caller's own objects; the host may take the
+  // handler over, and the caller uses neither once this returns.
   virtual Call_future call_method(std::uint16_t method_id,
-                                  vesk::com::runtime::Serialized_payload request,
-                                  Response_handler handler);
+                                  vesk::com::runtime::Serialized_payload& request,
+                                  Response_handler& handler);
 
   std::shared_ptr<Port_state> port_state;
 };

@@ -397,8 +397,8 @@ Rport::Rport(const vesk::com::runtime::Service_handle& handle,
 Rport::~Rport() = default;
 
 Rport::Call_future Rport::call_method(std::uint16_t method_id,
-                                      vesk::com::runtime::Serialized_payload request,
-                                      Response_handler handler) {
+                                      vesk::com::runtime::Serialized_payload& request,
+                                      Response_handler& handler) {
   using diag::platform::Answer_mode;
   using diag::platform::Call_promise;
   using diag::platform::Open_call;
@@ -414,8 +414,7 @@ Rport::Call_future Rport::call_method(std::uint16_t method_id,
   auto call = std::make_shared<vesk::com::runtime::Method_call>(
       Received_call{service_info.service_id.id, service_info.instance_id.id, method_id,
                     diag::platform::request_bytes(request), record.description});
-  // The request is the library's; nothing of it is kept.
-  request = vesk::com::runtime::Serialized_payload{};
+  // The request stays the library's: only its bytes are copied.
 
   Answer_mode mode{};
   std::chrono::microseconds delay{};

@@ -54,7 +54,8 @@ class Scripted_finder final : public Service_finder,
                               public std::enable_shared_from_this<Scripted_finder> {
  public:
   std::shared_ptr<Subscription_handle> find_service(
-      Callback callback, std::string service, vesk::com::runtime::Instance_id instance) override {
+      Callback callback, std::string service,
+      const vesk::com::runtime::Instance_id& instance) override {
     std::optional<Handle_list> report;
     std::shared_ptr<Subscription_handle> handle;
     {

@@ -46,7 +46,7 @@ Rport::Call_future send_request(Rport& port, std::uint16_t method_id,
   request.begin = buffer->data();
   request.end = buffer->data() + buffer->size();
   request.buffer = std::move(buffer);
-  return port.call_method(method_id, std::move(request), std::move(handler));
+  return port.call_method(method_id, request, handler);
 }
 
 }  // namespace drim::com::cpp_binding::proxy::detail

@@ -1,10 +1,18 @@
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "entry/entry_points.hpp"
 #include "host_interface/generator_version.hpp"
 #include "tests/support/dynamic_symbols.hpp"
 #include "tests/support/loaded_plugin.hpp"
@@ -23,13 +31,77 @@ TEST(Exports, AreExactlyTheSixEntryPoints) {
   EXPECT_EQ(dynamic_symbols("-D --defined-only", DIAG_PLUGIN_PATH), expected);
 }
 
+// The host looks the entry points up by name and calls them with these types.
+TEST(Exports, EntryPointsHaveTheStatedTypes) {
+  namespace ext = drim::dm::foundation::extension;
+  static_assert(std::is_same_v<decltype(&get_did_info), const std::uint16_t* (*)(std::uint16_t*)>);
+  static_assert(std::is_same_v<decltype(&get_rid_info), const std::uint16_t* (*)(std::uint16_t*)>);
+  static_assert(std::is_same_v<decltype(&construct_extension_did),
+                               ext::Extension_data_identifier* (*)(std::uint16_t)>);
+  static_assert(std::is_same_v<decltype(&construct_extension_rid),
+                               ext::Extension_routine_control* (*)(std::uint16_t)>);
+  static_assert(
+      std::is_same_v<decltype(&destroy_extension_did), void (*)(ext::Extension_data_identifier*)>);
+  static_assert(
+      std::is_same_v<decltype(&destroy_extension_rid), void (*)(ext::Extension_routine_control*)>);
+  SUCCEED();
+}
+
 // The only code that runs at load time is the initialiser that publishes the
 // generator version: no dynamic initialisation of namespace-scope objects.
 TEST(Exports, NoStaticInitialisersBesidesTheVersionWriter) {
-  for (const auto& name : dynamic_symbols("--defined-only", DIAG_PLUGIN_PATH)) {
+  const std::set<std::string> names = dynamic_symbols("--defined-only", DIAG_PLUGIN_PATH);
+  ASSERT_EQ(names.count("get_did_info"), 1U) << "the library's symbol table was not read";
+  for (const auto& name : names) {
     EXPECT_EQ(name.find("_GLOBAL__sub_I"), std::string::npos) << name;
     EXPECT_EQ(name.find("ios_base4Init"), std::string::npos) << name;
   }
+}
+
+// The sizes of the library's sections by name, read from its ELF file.
+std::map<std::string, std::uint64_t> section_sizes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> image{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+  std::map<std::string, std::uint64_t> sizes;
+  Elf64_Ehdr header{};
+  if (image.size() < sizeof header) {
+    return sizes;
+  }
+  std::memcpy(&header, image.data(), sizeof header);
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  if (header.e_shoff + sections.size() * sizeof(Elf64_Shdr) > image.size() ||
+      header.e_shstrndx >= sections.size()) {
+    return sizes;
+  }
+  std::memcpy(sections.data(), image.data() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+  const Elf64_Shdr& names = sections[header.e_shstrndx];
+  for (const Elf64_Shdr& section : sections) {
+    if (names.sh_offset + section.sh_name < image.size()) {
+      sizes[image.data() + names.sh_offset + section.sh_name] = section.sh_size;
+    }
+  }
+  return sizes;
+}
+
+// Besides the toolchain's own entry in each table (frame_dummy,
+// __do_global_dtors_aux), the library's load-time table holds only the version
+// writer and its unload-time table nothing: no function of the library's runs
+// when it is unloaded. (A sanitizer adds module constructors of its own.)
+TEST(Exports, LoadAndUnloadTablesHoldOnlyTheVersionWriterBesidesTheToolchainsEntries) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer adds module constructors and destructors";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer adds module constructors and destructors";
+#endif
+#endif
+  const auto sizes = section_sizes(DIAG_PLUGIN_PATH);
+  ASSERT_EQ(sizes.count(".init_array"), 1U);
+  ASSERT_EQ(sizes.count(".fini_array"), 1U);
+  EXPECT_EQ(sizes.at(".init_array"), 2 * sizeof(void*));
+  EXPECT_EQ(sizes.at(".fini_array"), 1 * sizeof(void*));
+  EXPECT_EQ(sizes.count(".ctors") + sizes.count(".dtors"), 0U);
 }
 
 TEST(Exports, LoadingWritesTheGeneratorVersion) {

@@ -2,11 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "host_interface/ara_log.hpp"
+#include "host_interface/generator_version.hpp"
+#include "host_interface/host_runtime.hpp"
+#include "host_interface/strand.hpp"
+#include "host_interface/thread_pool.hpp"
 #include "tests/support/dynamic_symbols.hpp"
 
 // What the plug-in takes from the loading process by name. A real host
@@ -22,13 +32,22 @@ std::string demangled(const std::string& name) {
   return status == 0 && text ? std::string(text.get()) : name;
 }
 
-// The plug-in's undefined dynamic symbols, demangled.
-std::set<std::string> imported_names() {
+// The plug-in's undefined dynamic symbols as the linker sees them.
+std::set<std::string> imported_symbols() {
   std::set<std::string> names;
   for (const auto& name : diag::test::dynamic_symbols("-D --undefined-only", DIAG_PLUGIN_PATH)) {
     if (!name.empty()) {
-      names.insert(demangled(name));
+      names.insert(name);
     }
+  }
+  return names;
+}
+
+// The same, demangled.
+std::set<std::string> imported_names() {
+  std::set<std::string> names;
+  for (const auto& name : imported_symbols()) {
+    names.insert(demangled(name));
   }
   return names;
 }
@@ -78,6 +97,53 @@ TEST(HostImports, AreExactlyTheHostItemsTheHostProvides) {
     }
   }
   EXPECT_EQ(host_items, expected);
+}
+
+// A host provides the complete-object constructors and destructors (C1, D1):
+// those are what a caller that builds or ends a whole object names.
+TEST(HostImports, ConstructorsAndDestructorsAreTheCompleteObjectOnes) {
+  const std::regex structor("^_ZN(3ara|4drim|4vesk).*[CD][0-9]E");
+  std::set<std::string> variants;
+  for (const auto& name : imported_symbols()) {
+    std::smatch match;
+    if (std::regex_search(name, match, structor)) {
+      variants.insert(name.substr(static_cast<std::size_t>(match.length()) - 3, 2));
+    }
+  }
+  EXPECT_EQ(variants, (std::set<std::string>{"C1", "D1"}));
+}
+
+// A name carries no result type, so the results of the items imported by name
+// are stated here: a host returning anything else breaks the call silently.
+TEST(HostImports, ResultsAndParametersAreTheStatedTypes) {
+  namespace runtime = drim::com::runtime;
+  using Buffer = std::shared_ptr<std::vector<std::uint8_t>>;
+  static_assert(std::is_same_v<decltype(&drim::com::cpp_binding::get_shared_payload),
+                               Buffer (*)(unsigned long)>);
+  static_assert(std::is_same_v<decltype(&ara::com::logger), drim::com::log::Generic_logger& (*)()>);
+  static_assert(std::is_same_v<decltype(&runtime::Component_singleton::get_service_finder),
+                               std::shared_ptr<vesk::com::runtime::Service_finder> (*)()>);
+  static_assert(std::is_same_v<decltype(&runtime::Component_singleton::get_thread_pool_factory),
+                               std::shared_ptr<runtime::Thread_pool_factory> (*)()>);
+  static_assert(std::is_same_v<decltype(runtime::generator_version), const char*>);
+  static_assert(std::is_same_v<decltype(&drim::com::Strand::run), void (drim::com::Strand::*)()>);
+  // (noexcept here, which is no part of the name and keeps the call as stated)
+  static_assert(std::is_convertible_v<decltype(&ara::log::Logger::IsLogEnabled),
+                                      bool (ara::log::Logger::*)(ara::log::LogLevel) const>);
+  static_assert(std::is_same_v<decltype(std::declval<ara::log::LogStream&>() << "text"),
+                               ara::log::LogStream&>);
+  static_assert(
+      std::is_constructible_v<ara::log::LogStream, ara::log::LogLevel, const ara::log::Logger&>);
+  static_assert(std::is_constructible_v<drim::com::Deadline_guard, const std::uint64_t&,
+                                        std::function<void(std::uint64_t)>>);
+  // The log level is the platform's 8-bit enumeration, 0 off to 6 verbose.
+  using ara::log::LogLevel;
+  static_assert(std::is_same_v<std::underlying_type_t<LogLevel>, std::uint8_t>);
+  static_assert(static_cast<int>(LogLevel::kOff) == 0 && static_cast<int>(LogLevel::kFatal) == 1 &&
+                static_cast<int>(LogLevel::kError) == 2 && static_cast<int>(LogLevel::kWarn) == 3 &&
+                static_cast<int>(LogLevel::kInfo) == 4 && static_cast<int>(LogLevel::kDebug) == 5 &&
+                static_cast<int>(LogLevel::kVerbose) == 6);
+  SUCCEED();
 }
 
 // Nothing of the plug-in is to run when it is unloaded or at exit: it

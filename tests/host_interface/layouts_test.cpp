@@ -65,6 +65,17 @@ TEST(SharedLayouts, ServiceInfoIsServiceTextThenInstanceText) {
   static_assert(sizeof(drim::com::connector::Service_interface_description) == 4);
 }
 
+// The host builds the list of found handles: each handle is shared ownership
+// (pointer, then control block) of the host's handle object.
+TEST(SharedLayouts, ServiceHandleIsSharedOwnershipOfTheHostsHandle) {
+  using vesk::com::runtime::Service_handle;
+  static_assert(std::is_same_v<decltype(Service_handle::impl),
+                               std::shared_ptr<vesk::com::runtime::Service_handle_impl>>);
+  static_assert(std::is_polymorphic_v<vesk::com::runtime::Service_handle_impl>);
+  EXPECT_EQ(offsetof(Service_handle, impl), 0U);
+  EXPECT_EQ(sizeof(Service_handle), 16U);
+}
+
 TEST(SharedLayouts, RemotePortIsTableServiceInfoLoggerPortState) {
   using drim::com::cpp_binding::Port_link;
   using drim::com::cpp_binding::proxy::Port_state;

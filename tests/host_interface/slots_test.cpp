@@ -84,12 +84,12 @@ TEST(HostSlots, HostOperationsHaveTheStatedTypes) {
       std::is_same_v<decltype(&Service_finder::find_service),
                      std::shared_ptr<Service_finder::Subscription_handle> (Service_finder::*)(
                          std::function<bool(std::vector<Service_handle>)>, std::string,
-                         Instance_id)>);
+                         const Instance_id&)>);
   static_assert(
       std::is_same_v<decltype(&Rport::call_method),
                      vesk::com::Future<std::shared_ptr<vesk::com::runtime::Method_call>> (Rport::*)(
-                         std::uint16_t, Serialized_payload,
-                         std::function<void(std::uint8_t, Serialized_payload)>)>);
+                         std::uint16_t, Serialized_payload&,
+                         std::function<void(std::uint8_t, Serialized_payload)>&)>);
   static_assert(
       std::is_same_v<decltype(&Dlt::is_log_enabled), bool (Dlt::*)(ara::log::LogLevel) const>);
   static_assert(std::is_same_v<decltype(&Dlt::trace_impl),

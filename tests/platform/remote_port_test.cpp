@@ -30,6 +30,12 @@ using vesk::com::runtime::Serialized_payload;
 
 constexpr drim::com::connector::Service_interface_description two_methods{0x00020000};
 
+// The port takes the request and the handler as the caller's own objects.
+Rport::Call_future send(Rport& port, std::uint16_t method_id, Serialized_payload request,
+                        Rport::Response_handler handler) {
+  return port.call_method(method_id, request, handler);
+}
+
 // What a response handler was called with.
 struct Response {
   int calls = 0;
@@ -119,11 +125,11 @@ TEST_F(Remote_port_test, ACallIsRecordedAndObservedBeforeItIsAnswered) {
   });
   auto handler = response.handler();
   with_watchdog("observed inline call", [&] {
-    port.call_method(1, serialized_payload({0, 0, 0, 0}),
-                     [&](std::uint8_t code, Serialized_payload payload) {
-                       records_seen_by_handler = dp::received_calls().size();
-                       handler(code, std::move(payload));
-                     });
+    send(port, 1, serialized_payload({0, 0, 0, 0}),
+         [&](std::uint8_t code, Serialized_payload payload) {
+           records_seen_by_handler = dp::received_calls().size();
+           handler(code, std::move(payload));
+         });
   });
 
   ASSERT_EQ(handler_calls_seen_by_observer, 0);
@@ -144,7 +150,7 @@ TEST_F(Remote_port_test, ARequestWithoutBytesIsRecordedAsAnEmptyPayload) {
   const Serialized_payload empty_buffer = serialized_payload({});
   for (const Serialized_payload& request : {no_buffer, empty_buffer}) {
     Response response;
-    port.call_method(0, request, response.handler());
+    send(port, 0, request, response.handler());
     EXPECT_EQ(response.calls, 1);
   }
   const auto calls = dp::received_calls();
@@ -159,7 +165,7 @@ TEST_F(Remote_port_test, AnInlineAnswerIsDeliveredInsideCallMethodInAFreshBuffer
   dp::set_method_answer(1, {0, {7, 8}});
   Response read;
   Response cancel;
-  auto read_future = port.call_method(1, serialized_payload({1, 2}), read.handler());
+  auto read_future = send(port, 1, serialized_payload({1, 2}), read.handler());
   EXPECT_EQ(read.calls, 1) << "answered before call_method returned";
   EXPECT_TRUE(read_future.is_ready());
   EXPECT_NE(read_future.get(), nullptr);
@@ -167,7 +173,7 @@ TEST_F(Remote_port_test, AnInlineAnswerIsDeliveredInsideCallMethodInAFreshBuffer
   EXPECT_EQ(read.bytes, (std::vector<std::uint8_t>{7, 8}));
   EXPECT_TRUE(read.payload_spans_its_buffer);
 
-  port.call_method(0, serialized_payload({}), cancel.handler());
+  send(port, 0, serialized_payload({}), cancel.handler());
   EXPECT_EQ(cancel.code, 5) << "a method without an answer of its own gets the default one";
   EXPECT_TRUE(cancel.bytes.empty());
   EXPECT_TRUE(cancel.payload_spans_its_buffer);
@@ -183,7 +189,7 @@ TEST_F(Remote_port_test, AServiceAnswerIsGivenOnlyOnThatServicesPortsUntilTakenB
   dp::set_service_answer("svc::A", 1, dp::Answer{2, {0x31}});
   const auto answer_of = [](Rport& port, std::uint16_t method) {
     Response response;
-    port.call_method(method, serialized_payload({}), response.handler());
+    send(port, method, serialized_payload({}), response.handler());
     return std::make_pair(response.code, response.bytes);
   };
   using Seen = std::pair<std::uint8_t, std::vector<std::uint8_t>>;
@@ -211,12 +217,12 @@ TEST_F(Remote_port_test, AnAnswerFromTheResponderMakesTheCallFutureReadyBeforeTh
   Response response;
   auto record = response.handler();
   with_watchdog("responder answer", [&] {
-    future = port.call_method(1, serialized_payload({}),
-                              [&](std::uint8_t code, Serialized_payload payload) {
-                                future_stored.wait();
-                                ready_in_handler = future->is_ready();
-                                record(code, std::move(payload));
-                              });
+    future =
+        send(port, 1, serialized_payload({}), [&](std::uint8_t code, Serialized_payload payload) {
+          future_stored.wait();
+          ready_in_handler = future->is_ready();
+          record(code, std::move(payload));
+        });
     stored.set_value();
     dp::wait_for_responder();
   });
@@ -233,11 +239,11 @@ TEST_F(Remote_port_test, AHeldCallIsAnsweredOnlyByAnswerHeldCallsAndIsReadyBefor
   auto record = response.handler();
   std::optional<Rport::Call_future> future;
   bool ready_in_handler = false;
-  future = port.call_method(1, serialized_payload({}),
-                            [&](std::uint8_t code, Serialized_payload payload) {
-                              ready_in_handler = future->is_ready();
-                              record(code, std::move(payload));
-                            });
+  future =
+      send(port, 1, serialized_payload({}), [&](std::uint8_t code, Serialized_payload payload) {
+        ready_in_handler = future->is_ready();
+        record(code, std::move(payload));
+      });
   EXPECT_EQ(dp::held_calls(), 1u);
   EXPECT_EQ(response.calls, 0);
   EXPECT_FALSE(future->is_ready());
@@ -262,7 +268,7 @@ TEST_F(Remote_port_test, ADroppedHandlerBreaksTheLibraryPromise) {
     dp::set_answer_mode(way == Drop::at_call ? dp::Answer_mode::drop_handler
                                              : dp::Answer_mode::never);
     Library_call call;
-    auto call_future = port.call_method(0, serialized_payload({}), call.handler());
+    auto call_future = send(port, 0, serialized_payload({}), call.handler());
     if (way == Drop::held_then_dropped) {
       EXPECT_EQ(dp::drop_held_calls(), 1u);
     } else if (way == Drop::held_then_reset) {
@@ -280,7 +286,7 @@ TEST_F(Remote_port_test, CallMethodThrowsWhileScriptedBeforeAnythingIsReceived) 
   bool observed = false;
   dp::set_call_observer([&](const dp::Received_call&) { observed = true; });
   Response response;
-  EXPECT_THROW(port.call_method(1, serialized_payload({}), response.handler()), std::runtime_error);
+  EXPECT_THROW(send(port, 1, serialized_payload({}), response.handler()), std::runtime_error);
   EXPECT_TRUE(dp::received_calls().empty());
   EXPECT_FALSE(observed);
   EXPECT_EQ(response.calls, 0);
@@ -291,7 +297,7 @@ TEST_F(Remote_port_test, ResetDropsAnswersTheResponderHasNotDeliveredYet) {
   dp::set_answer_mode(dp::Answer_mode::from_thread);
   dp::set_answer_delay(std::chrono::hours(1));
   Library_call call;
-  port.call_method(1, serialized_payload({}), call.handler());
+  send(port, 1, serialized_payload({}), call.handler());
   with_watchdog("reset with a queued answer", [] { dp::reset_runtime(); });
   EXPECT_TRUE(breaks_with_broken_promise(call.future));
 }
@@ -302,11 +308,11 @@ TEST_F(Remote_port_test, TheCallsOfSeveralPortsComeBackInTheOrderReceivedAlsoOnc
   auto first = std::make_unique<Rport>(handle, two_methods);
   Rport second(dp::make_service_handle("svc::B", "other"), two_methods);
   Response response;
-  first->call_method(1, serialized_payload({0x01}), response.handler());
-  second.call_method(0, serialized_payload({0x02}), response.handler());
-  first->call_method(0, serialized_payload({0x03}), response.handler());
+  send(*first, 1, serialized_payload({0x01}), response.handler());
+  send(second, 0, serialized_payload({0x02}), response.handler());
+  send(*first, 0, serialized_payload({0x03}), response.handler());
   first.reset();
-  second.call_method(1, serialized_payload({0x04}), response.handler());
+  send(second, 1, serialized_payload({0x04}), response.handler());
 
   const auto calls = dp::received_calls();
   ASSERT_EQ(calls.size(), 4u);
@@ -319,7 +325,7 @@ TEST_F(Remote_port_test, TheCallsOfSeveralPortsComeBackInTheOrderReceivedAlsoOnc
 
   dp::reset_runtime();
   EXPECT_TRUE(dp::received_calls().empty());
-  second.call_method(1, serialized_payload({0x05}), response.handler());
+  send(second, 1, serialized_payload({0x05}), response.handler());
   ASSERT_EQ(dp::received_calls().size(), 1u);
   EXPECT_EQ(dp::received_calls()[0].payload, std::vector<std::uint8_t>{0x05});
 }
@@ -331,7 +337,7 @@ TEST_F(Remote_port_test, APortKeepsItsLast4096Calls) {
   constexpr std::size_t kept = 4096;
   constexpr std::size_t sent = kept + 10;
   for (std::size_t k = 0; k < sent; ++k) {
-    port.call_method(static_cast<std::uint16_t>(k), serialized_payload({}), response.handler());
+    send(port, static_cast<std::uint16_t>(k), serialized_payload({}), response.handler());
   }
   const auto calls = dp::received_calls();
   ASSERT_EQ(calls.size(), kept);
@@ -358,8 +364,8 @@ TEST_F(Remote_port_test, ConcurrentCallsOnSeveralPortsAreAllLoggedAndAnswered) {
       callers.emplace_back([&, t] {
         for (std::size_t k = 0; k < calls_per_thread; ++k) {
           Response response;
-          ports[t]->call_method(static_cast<std::uint16_t>(k), serialized_payload({}),
-                                response.handler());
+          send(*ports[t], static_cast<std::uint16_t>(k), serialized_payload({}),
+               response.handler());
           if (response.calls != 1 || (response.code != 0 && response.code != 0x42)) {
             ++wrong_answers[t];
           }

@@ -2,19 +2,21 @@
 
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace diag::test {
 
 // The names `nm <options> --format=posix` lists for a library, without their
-// version suffixes ("@GLIBC_2.2.5"); empty when nm cannot be run.
+// version suffixes ("@GLIBC_2.2.5"). Throws when nm cannot be run or fails, so
+// a check over the names never passes on a list that was never read.
 inline std::set<std::string> dynamic_symbols(const std::string& options,
                                              const std::string& library) {
   const std::string command = "nm " + options + " --format=posix '" + library + "'";
   std::set<std::string> names;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
-    return names;
+    throw std::runtime_error("cannot run: " + command);
   }
   char line[1024];
   while (std::fgets(line, sizeof line, pipe) != nullptr) {
@@ -22,7 +24,9 @@ inline std::set<std::string> dynamic_symbols(const std::string& options,
     const std::string name = text.substr(0, text.find(' '));
     names.insert(name.substr(0, name.find('@')));
   }
-  pclose(pipe);
+  if (pclose(pipe) != 0) {
+    throw std::runtime_error("failed: " + command);
+  }
   return names;
 }
 

@@ -82,8 +82,8 @@ class Handler_keeping_port : public drim::com::cpp_binding::proxy::Rport {
   Handler_keeping_port() : Rport(found_handle(), drim::com::cpp_binding::two_methods) {}
 
   Call_future call_method(std::uint16_t /*method_id*/,
-                          vesk::com::runtime::Serialized_payload /*request*/,
-                          Response_handler handler) override {
+                          vesk::com::runtime::Serialized_payload& /*request*/,
+                          Response_handler& handler) override {
     handler_ = std::move(handler);
     call_promise_ =
         std::make_shared<vesk::com::Promise<std::shared_ptr<vesk::com::runtime::Method_call>>>();
