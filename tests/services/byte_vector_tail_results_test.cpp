@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +12,7 @@
 #include "services/r_0203/r_0203.hpp"
 #include "services/r_c008/r_c008.hpp"
 #include "services/r_c009/r_c009.hpp"
+#include "tests/services/allocation_tracking.hpp"
 #include "tests/services/result_codec.hpp"
 #include "tests/support/replaced_allocation.hpp"
 
@@ -21,18 +21,10 @@
 // Start results of 0x0203, 0xC008 and 0xC009 (0xC008's is the record of 0x0448,
 // the same type). The vector takes exactly the bytes its length counts, and a
 // length past the payload is refused before anything is allocated for it.
-namespace {
 
-// While set on a thread, the largest allocation made on that thread.
-thread_local bool tracking = false;
-thread_local std::size_t largest_allocation = 0;
-
-}  // namespace
-
+// Every allocation of the service test program, seen by allocation_tracking.hpp.
 void* diag::test::allocate(std::size_t size) {
-  if (tracking) {
-    largest_allocation = std::max(largest_allocation, size);
-  }
+  allocation_tracking::note(size);
   return allocate_from_heap(size);
 }
 
@@ -160,23 +152,21 @@ TYPED_TEST(ByteVectorTail, RefusesALengthPastThePayloadWithoutAllocatingForIt) {
       {"largest length field", this->payload(0xFFFFFFFF, abc), invalid_end},
       {"0x80000000 with nothing after it", this->payload(0x80000000, {}), invalid_end},
   };
-  const auto tracked = [](const Bytes& payload) {
-    largest_allocation = 0;
-    tracking = true;
-    std::string text = decode_failure<TypeParam>(payload);
-    tracking = false;
-    return text;
+  std::string text;
+  const auto largest_allocation = [&text](const Bytes& payload) {
+    return allocation_tracking::largest_allocation_in(
+        [&] { text = decode_failure<TypeParam>(payload); });
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(tracked(c.payload), c.text);
     // Copies of the payload and of the failure's text are all decoding needs.
-    EXPECT_LE(largest_allocation, 1024U);
+    EXPECT_LE(largest_allocation(c.payload), 1024U);
+    EXPECT_EQ(text, c.text);
   }
 
   // The tracking sees what decoding allocates: 4000 bytes that are there.
-  EXPECT_EQ(tracked(this->payload(4000, Bytes(4000, 0x01))), "");
-  EXPECT_GE(largest_allocation, 4000U);
+  EXPECT_GE(largest_allocation(this->payload(4000, Bytes(4000, 0x01))), 4000U);
+  EXPECT_EQ(text, "");
 }
 
 TYPED_TEST(ByteVectorTail, RefusesAPayloadEndingBeforeTheVectorsLengthField) {

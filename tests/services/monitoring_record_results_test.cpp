@@ -3,21 +3,27 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "binding/method/errors.hpp"
+#include "diag_platform/runtime_control.hpp"
 #include "services/d_1176/d_1176.hpp"
 #include "services/d_1183/d_1183.hpp"
+#include "tests/binding/method/call_fixture.hpp"
 #include "tests/services/result_codec.hpp"
 
 // The monitoring record of the data-bus monitoring identifiers (0x1176 to
 // 0x1192): its first byte behind its own length field, whose surplus is
 // skipped, then a byte vector behind the count of its bytes. The served table
-// shows one good answer per identifier; these are the edges of the record.
+// shows one good answer per identifier; these are the edges of the record, and
+// of the Read call that carries the request and brings the record.
 namespace {
 
 using namespace result_codec;
-using Monitoring_record =
-    zel::services::diag::d_1176::DataIdentifier_IDSSomeipDataBusServiceNotAvailable::Read::Output;
+namespace d_1176 = zel::services::diag::d_1176;
+using Monitoring_service = d_1176::DataIdentifier_IDSSomeipDataBusServiceNotAvailable;
+using Monitoring_record = Monitoring_service::Read::Output;
 static_assert(std::is_same_v<Monitoring_record,
                              zel::services::diag::d_1183::
                                  DataIdentifier_ZAZSomeipDataBusServiceNotAvailable::Read::Output>,
@@ -84,6 +90,52 @@ TEST(MonitoringRecordResult, RecordFollowsTheBytesAlreadyThere) {
 
   output.member_2.clear();
   EXPECT_EQ(record_of(output), bytes_of("05"));
+}
+
+// ---- The Read call ----------------------------------------------------------------
+
+class MonitoringRead : public call_test::Call_fixture {};
+
+TEST_F(MonitoringRead, ALongMetaInformationValueTravelsBehindTheLengthOfItsBytes) {
+  const char* const name =
+      "zel::services::diag::d_1176::DataIdentifier_IDSSomeipDataBusServiceNotAvailable";
+  d_1176::proxy::DataIdentifier_IDSSomeipDataBusServiceNotAvailableProxy proxy(
+      diag::platform::make_service_handle(name, "1"));
+  const std::string value(300, 'v');
+  static_cast<void>(proxy.Read(call_test::Meta{{"a", value}}));
+
+  const auto calls = diag::platform::received_calls();
+  ASSERT_EQ(calls.size(), 1U);
+  EXPECT_EQ(calls[0].method_id, 1);
+  // The entries' 309 bytes: the key a behind its length, the value behind 00 00 01 2C.
+  EXPECT_EQ(calls[0].payload, concat({{0x00, 0x00, 0x01, 0x35},
+                                      {0x00, 0x00, 0x00, 0x01, 0x61},
+                                      {0x00, 0x00, 0x01, 0x2C},
+                                      Bytes(value.begin(), value.end())}));
+}
+
+TEST_F(MonitoringRead, TheWordInFrontOfTheAnswersBytesChangesNothing) {
+  for (const std::uint32_t word : {0x00000000U, 0x00000001U, 0x80000000U, 0xFFFFFFFFU}) {
+    SCOPED_TRACE(word);
+    const auto answered = [word](const char* payload_hex) {
+      call_test::Handler_keeping_port port;
+      const ara::com::internal::proxy::Method<Monitoring_service::Read> read(&port);
+      auto future = read(call_test::Meta{});
+      auto payload = diag::test::serialized_payload(bytes_of(payload_hex));
+      payload.tag = word;
+      port.answer(0, std::move(payload));
+      return future.get();
+    };
+    const auto output = answered("00000001 05 00000002 aabb");
+    EXPECT_EQ(record_of(output), bytes_of("05 aabb"));
+    EXPECT_EQ(json_of(output), R"({"1_array":[5],"2_vector":[170,187]})");
+    try {
+      static_cast<void>(answered("00000001 05 ffffffff"));
+      ADD_FAILURE() << "an undecodable answer was delivered";
+    } catch (const drim::com::Transport_exception& error) {
+      EXPECT_EQ(error.code, 0x8A);
+    }
+  }
 }
 
 }  // namespace

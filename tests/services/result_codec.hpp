@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +54,50 @@ std::string json_of(const Output& output) {
       {vesk::com::runtime::Service_id{"service"}, vesk::com::runtime::Instance_id{"1"}}, 1, 0});
   message.add(output);
   return nlohmann::json::parse(message.dump()).at("2_data").at("1_generated_type").dump();
+}
+
+// What one answer comes to: the refusal's text, or the record and logged object.
+struct Outcome {
+  std::string failure;
+  Bytes record;
+  std::string json;
+};
+
+template <typename Output>
+Outcome outcome_of(const Bytes& payload) {
+  const std::string failure = decode_failure<Output>(payload);
+  if (!failure.empty()) {
+    return {failure, {}, {}};
+  }
+  const auto output = decoded<Output>(payload);
+  // Appended behind a byte already there, as read does; the byte is dropped after.
+  Bytes record{0xEE};
+  drim::dm::foundation::extension::Serialize(record).serialize(output);
+  record.erase(record.begin());
+  return {"", record, json_of(output)};
+}
+
+// One answer of a service and what it comes to.
+struct Example {
+  std::string what;
+  Outcome (*decode)(const Bytes&);  // outcome_of the service's result type
+  Bytes payload;
+  std::optional<Bytes> record;  // nullopt: refused with `text`
+  std::string text;             // the logged object, or the refusal's text
+};
+
+inline void expect_examples(const std::vector<Example>& examples) {
+  for (const auto& example : examples) {
+    SCOPED_TRACE(example.what);
+    const Outcome outcome = example.decode(example.payload);
+    if (!example.record) {
+      EXPECT_EQ(outcome.failure, example.text);
+      continue;
+    }
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.record, *example.record);
+    EXPECT_EQ(outcome.json, example.text);
+  }
 }
 
 using diag::test::key_positions;

@@ -86,27 +86,6 @@ static_assert(
         Attempt_counters,
         diag_services::d_040f::DataIdentifier_ZelLogicalSoftwareBlockLockValue::Read::Output>);
 
-// What one answer comes to: the refusal's text, or the record and logged object.
-struct Outcome {
-  std::string failure;
-  Bytes record;
-  std::string json;
-};
-
-template <typename Output>
-Outcome outcome_of(const Bytes& payload) {
-  const std::string failure = decode_failure<Output>(payload);
-  if (!failure.empty()) {
-    return {failure, {}, {}};
-  }
-  const auto output = decoded<Output>(payload);
-  // Appended behind a byte already there, as read does; the byte is dropped after.
-  Bytes record{0xEE};
-  drim::dm::foundation::extension::Serialize(record).serialize(output);
-  record.erase(record.begin());
-  return {"", record, json_of(output)};
-}
-
 struct Case {
   const char* what;
   Outcome (*decode)(const Bytes&);

@@ -11,6 +11,7 @@
 #include "services/d_49c0/d_49c0.hpp"
 #include "services/r_c00e/r_c00e.hpp"
 #include "services/r_c010/r_c010.hpp"
+#include "tests/services/allocation_tracking.hpp"
 #include "tests/services/result_codec.hpp"
 
 // Results that end in a byte vector behind its length field, after leading
@@ -107,6 +108,22 @@ TEST(TwoBytesThenVectorResult, TheLengthFieldAfterTheTwoBytesCountsTheVector) {
       {"one byte", Bytes{0x05}, read_beyond_end},
       {"empty payload", Bytes{}, read_beyond_end},
   });
+}
+
+TEST(TwoBytesThenVectorResult, RefusesTheLargestLengthWithoutReservingAnyByteOfTheVector) {
+  std::string text;
+  const auto largest_allocation = [&text](const Bytes& payload) {
+    return allocation_tracking::largest_allocation_in(
+        [&] { text = decode_failure<Warnings>(payload); });
+  };
+  // Copies of the payload and of the failure's text are all decoding needs.
+  EXPECT_LE(largest_allocation(bytes_of("05 07 ffffffff 01")), 1024U);
+  EXPECT_EQ(text, invalid_end);
+
+  // The tracking sees the vector that a length with its bytes present takes.
+  EXPECT_GE(largest_allocation(concat({{0x05, 0x07}, length_field(4000), Bytes(4000, 0x01)})),
+            4000U);
+  EXPECT_EQ(text, "");
 }
 
 // Two 1-byte arrays, each behind its length field, then the vector (0x49C0).
