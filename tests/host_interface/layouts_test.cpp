@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -116,6 +117,21 @@ TEST(SharedLayouts, StrandIsTablePoolMutexStatePendingConditionThreadQueue) {
   EXPECT_EQ(Strand::state_running, 0);
   EXPECT_EQ(Strand::state_draining, 1);
   EXPECT_EQ(Strand::state_stopped, 2);
+}
+
+// The host records the thread running a strand as pthread_self() gives it, 0
+// for none; the strand compares it with the calling thread, without a lock.
+TEST(SharedLayouts, StrandsRunningThreadIsThePthreadIdOrZero) {
+  static_assert(sizeof(std::thread::id) == sizeof(pthread_t));
+  drim::com::Strand strand(nullptr);
+  pthread_t recorded{1};
+  std::memcpy(&recorded, static_cast<const void*>(&strand.running_thread), sizeof recorded);
+  EXPECT_EQ(recorded, pthread_t{0});
+  EXPECT_FALSE(strand.running_in_this_thread());
+  const pthread_t self = pthread_self();
+  std::memcpy(static_cast<void*>(&strand.running_thread), &self, sizeof self);
+  EXPECT_TRUE(strand.running_in_this_thread());
+  std::thread([&strand] { EXPECT_FALSE(strand.running_in_this_thread()); }).join();
 }
 
 // The host's pool has fields of its own around these, of sizes nobody states:
