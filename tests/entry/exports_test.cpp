@@ -111,4 +111,34 @@ TEST(Exports, LoadingWritesTheGeneratorVersion) {
   EXPECT_STREQ(drim::com::runtime::generator_version, "KSN_UBR-1.4.8-KOBA1-TQ3-040_2");
 }
 
+// Whether the process maps `address` without write access, from /proc/self/maps.
+bool in_read_only_memory(const void* address) {
+  const auto where = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    char permissions[5] = {};
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s", &begin, &end, permissions) == 3 &&
+        where >= begin && where < end) {
+      return permissions[0] == 'r' && permissions[1] == '-';
+    }
+  }
+  return false;
+}
+
+// The version text and both identifier tables are the library's read-only data:
+// the host may keep the pointers, and nothing can write through them.
+TEST(Exports, VersionTextAndIdentifierTablesLieInReadOnlyMemory) {
+  diag::test::Loaded_plugin plugin;
+  std::uint16_t count = 0;
+  EXPECT_FALSE(in_read_only_memory(&count));
+  EXPECT_TRUE(in_read_only_memory(drim::com::runtime::generator_version));
+  EXPECT_TRUE(in_read_only_memory(plugin.get_did_info(&count)));
+  EXPECT_EQ(count, 102);
+  EXPECT_TRUE(in_read_only_memory(plugin.get_rid_info(&count)));
+  EXPECT_EQ(count, 26);
+}
+
 }  // namespace
