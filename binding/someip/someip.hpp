@@ -95,6 +95,13 @@ class Read_buffer {
     ++cursor_;
   }
 
+  // The next byte, as the byte-order readers take them; throws as read_byte does.
+  std::uint8_t next_byte() {
+    std::uint8_t byte = 0;
+    read_byte(&byte);
+    return byte;
+  }
+
   // Throws when fewer than `n` bytes are left; moves nothing.
   void throw_if_out_of_range(std::size_t n) const {
     if (n > remaining()) {
@@ -132,11 +139,7 @@ void serialize_length_field_dispatch(std::size_t size, std::size_t value,
 template <typename Container>
 std::uint32_t deserialize_length_field_dispatch(std::size_t size, Read_buffer<Container>& buffer,
                                                 const Serialization_properties& properties) {
-  const auto next_byte = [&buffer] {
-    std::uint8_t byte = 0;
-    buffer.read_byte(&byte);
-    return byte;
-  };
+  const auto next_byte = [&buffer] { return buffer.next_byte(); };
   const byte_order::Byte_order wire = byte_order::wire_order_of(properties.wire_byte_order);
   switch (size) {
     case 1:
@@ -279,13 +282,8 @@ class Deserializer : public Read_buffer<std::vector<std::uint8_t>> {
  private:
   template <typename T>
   void read_integer(T& value, const Serialization_properties& properties) {
-    value = byte_order::read_value<T>(
-        [this]() {
-          std::uint8_t byte = 0;
-          read_byte(&byte);
-          return byte;
-        },
-        byte_order::wire_order_of(properties.wire_byte_order));
+    value = byte_order::read_value<T>([this] { return next_byte(); },
+                                      byte_order::wire_order_of(properties.wire_byte_order));
   }
 
   std::uint32_t read_length_field(const Serialization_properties& properties);
