@@ -8,7 +8,9 @@ A unit is checked again only when it could have changed: scripts/tidy_clean.txt
 holds one digest per unit found clean, taken over the unit as the compiler sees
 it (preprocessed with its comments, so NOLINT marks count, and with the
 checkout's own path taken out), the .clang-tidy file and the clang-tidy
-version (less the host CPU it names, so a digest holds on another machine).
+version. The lines of system headers are left out, and so is the host CPU the
+version names, so that a digest holds on another machine whose libraries
+differ in a point release; findings are reported in the project's own lines.
 `--update` also rewrites the file, with every unit's digest, when all are
 clean; commit it with the change it was made for.
 
@@ -33,8 +35,27 @@ CHECKED = re.compile(
     r"|build/[^/]+/CMakeFiles/diag_plugin_objects\.dir/Unity)/")
 
 
+# A line marker of the preprocessed text: `# LINE "FILE" FLAGS`, flag 3 for a
+# system header.
+MARKER = re.compile(rb'^# [0-9]+ "[^"]*"((?: [0-9])*)\r?$')
+
+
+def own_lines(text):
+    """The lines of a preprocessed unit that come from outside system headers."""
+    kept = []
+    in_system_header = False
+    for line in text.splitlines(keepends=True):
+        marker = MARKER.match(line)
+        if marker:
+            in_system_header = b"3" in marker.group(1).split()
+        if not in_system_header:
+            kept.append(line)
+    return b"".join(kept)
+
+
 def preprocessed(entry):
-    """The unit as the compiler sees it, comments kept, the checkout's path out."""
+    """The unit as the compiler sees it, comments kept, system headers and the
+    checkout's path out."""
     words = shlex.split(entry["command"])
     kept = []
     skip = False
@@ -48,10 +69,10 @@ def preprocessed(entry):
         if word == "-c":
             continue
         kept.append(word)
-    kept += ["-E", "-P", "-C"]
+    kept += ["-E", "-C"]
     text = subprocess.run(kept, cwd=entry["directory"], check=True,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-    return text.replace(SOURCE_DIR.encode(), b"@SOURCE@")
+    return own_lines(text).replace(SOURCE_DIR.encode(), b"@SOURCE@")
 
 
 def digest(entry, common):
