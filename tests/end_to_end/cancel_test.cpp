@@ -22,10 +22,8 @@ class Cancel_through_plugin : public Loaded_extension_test {};
 
 TEST_F(Cancel_through_plugin, CancelDuringAWaitingReadReturnsPositiveWithNothingAppended) {
   with_watchdog([] {
-    platform::set_answer_mode(platform::Answer_mode::never);
-    auto extension = found_extension();
-    Read_in_thread read(*extension, Record{0xAA});
-    platform::wait_for_held_calls(1);
+    Waiting_read waiting;
+    auto& [extension, read] = waiting;
     platform::Log_sink::clear();
 
     EXPECT_TRUE(extension->cancel({{"k", "v"}}));
@@ -51,10 +49,8 @@ TEST_F(Cancel_through_plugin, CancelDuringAWaitingReadReturnsPositiveWithNothing
 // own call fails, and the waiting read still ends as cancelled, not failed.
 TEST_F(Cancel_through_plugin, ACancelAnsweredWithCodeTwoLeavesTheWaitingReadCancelled) {
   with_watchdog([] {
-    platform::set_answer_mode(platform::Answer_mode::never);
-    auto extension = found_extension();
-    Read_in_thread read(*extension, Record{0xAA});
-    platform::wait_for_held_calls(1);
+    Waiting_read waiting;
+    auto& [extension, read] = waiting;
     platform::Log_sink::clear();
     platform::set_method_answer(cancel_method, {2, {0x22}});
     platform::set_answer_mode(platform::Answer_mode::inline_answer);
@@ -78,10 +74,8 @@ TEST_F(Cancel_through_plugin, ACancelAnsweredWithCodeTwoLeavesTheWaitingReadCanc
 
 TEST_F(Cancel_through_plugin, AnAnswerThatArrivedBeforeTheCancelWins) {
   with_watchdog([] {
-    platform::set_answer_mode(platform::Answer_mode::never);
-    auto extension = found_extension();
-    Read_in_thread read(*extension, Record{0xAA});
-    platform::wait_for_held_calls(1);
+    Waiting_read waiting;
+    auto& [extension, read] = waiting;
     ASSERT_EQ(platform::answer_held_calls({0, {0x05}}), 1u);
     EXPECT_TRUE(extension->cancel({}));
     EXPECT_EQ(read.finish(), Code::kPositiveResponse);
@@ -154,10 +148,8 @@ TEST_F(Cancel_through_plugin, ACancelWhoseCallFailsStillEndsTheWaitingRead) {
     with_watchdog([&c] {
       platform::reset_runtime();
       platform::set_pool_mode(platform::Pool_mode::manual);
-      platform::set_answer_mode(platform::Answer_mode::never);
-      auto extension = found_extension();
-      Read_in_thread read(*extension, Record{0xAA});
-      platform::wait_for_held_calls(1);
+      Waiting_read waiting;
+      auto& [extension, read] = waiting;
       c.break_calls();
       EXPECT_TRUE(extension->cancel({}));
       EXPECT_EQ(read.finish(), Code::kPositiveResponse);

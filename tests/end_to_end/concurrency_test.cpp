@@ -163,10 +163,8 @@ TEST_F(Concurrency_through_plugin, LateAnswersAfterTheProxyAndTheExtensionAreGon
 // The read keeps only its call's future; the proxy that sent it may go.
 TEST_F(Concurrency_through_plugin, AReadWhoseProxyIsDestroyedWhileItWaitsStillGetsItsAnswer) {
   with_watchdog([] {
-    platform::set_answer_mode(platform::Answer_mode::never);
-    auto extension = found_extension();
-    Read_in_thread read(*extension, Record{0xAA});
-    platform::wait_for_held_calls(1);
+    Waiting_read waiting;
+    auto& [extension, read] = waiting;
     found({});
     EXPECT_EQ(platform::live_ports(), 0u);
     EXPECT_EQ(platform::answer_held_calls({0, {0x07}}), 1u);

@@ -18,24 +18,20 @@ using namespace std::chrono_literals;
 
 class Find_service_through_plugin : public Loaded_extension_test {
  protected:
-  static std::vector<std::string> search_ids(const std::string& incident) {
+  // The search ids of the incident's records, in order; given a service (its
+  // full name), only of the records that name it.
+  static std::vector<std::string> search_ids(const std::string& incident,
+                                             const std::string& service = {}) {
     std::vector<std::string> ids;
     for (const auto& record : logged_with_id(incident)) {
-      ids.push_back(search_id_of(record));
-    }
-    return ids;
-  }
-  static std::string next_id(const std::string& id) { return std::to_string(std::stoul(id) + 1); }
-  // The ids of the start records of one service (its full name), in order.
-  static std::vector<std::string> start_ids_of(const std::string& name) {
-    std::vector<std::string> ids;
-    for (const auto& record : logged_with_id("Find_service_start")) {
-      if (record.text.find(R"("2_char const*":")" + name + R"(")") != std::string::npos) {
+      if (service.empty() ||
+          record.text.find(R"("2_char const*":")" + service + R"(")") != std::string::npos) {
         ids.push_back(search_id_of(record));
       }
     }
     return ids;
   }
+  static std::string next_id(const std::string& id) { return std::to_string(std::stoul(id) + 1); }
 };
 
 // The full names of 100, 86 and 67 characters reach the finder whole and
@@ -105,8 +101,8 @@ TEST_F(Find_service_through_plugin, SearchesOfOneIdentifierAreNumberedAcrossItsE
   second_zaz->start_find_service("1");
   second_emmc->start_find_service("1");
   first_zaz->start_find_service("2");
-  EXPECT_EQ(start_ids_of(zaz), (std::vector<std::string>{"0", "1", "2"}));
-  EXPECT_EQ(start_ids_of(emmc), (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(search_ids("Find_service_start", zaz), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(search_ids("Find_service_start", emmc), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(Find_service_through_plugin, StartAsksTheFinderForTheInterfaceNameAndTheInstance) {

@@ -248,6 +248,18 @@ class Loaded_extension_test : public ::testing::Test {
     found({handle("1")});
     return extension;
   }
+
+  // A found extension and its read of the record AA, waiting on its own thread
+  // for the answer the service holds back (the service answers nothing).
+  struct Waiting_read {
+    Waiting_read() { platform::wait_for_held_calls(1); }
+
+    Did_extension extension = [] {
+      platform::set_answer_mode(platform::Answer_mode::never);
+      return found_extension();
+    }();
+    Read_in_thread read{*extension, ext::Record{0xAA}};
+  };
 };
 
 }  // namespace e2e

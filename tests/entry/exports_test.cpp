@@ -16,6 +16,7 @@
 #include "host_interface/generator_version.hpp"
 #include "tests/support/dynamic_symbols.hpp"
 #include "tests/support/loaded_plugin.hpp"
+#include "tests/support/sanitized.hpp"
 
 namespace {
 
@@ -89,13 +90,9 @@ std::map<std::string, std::uint64_t> section_sizes(const std::string& path) {
 // writer and its unload-time table nothing: no function of the library's runs
 // when it is unloaded. (A sanitizer adds module constructors of its own.)
 TEST(Exports, LoadAndUnloadTablesHoldOnlyTheVersionWriterBesidesTheToolchainsEntries) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer adds module constructors and destructors";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "a sanitizer adds module constructors and destructors";
-#endif
-#endif
+  if (diag::test::sanitized) {
+    GTEST_SKIP() << "a sanitizer adds module constructors and destructors";
+  }
   const auto sizes = section_sizes(DIAG_PLUGIN_PATH);
   ASSERT_EQ(sizes.count(".init_array"), 1U);
   ASSERT_EQ(sizes.count(".fini_array"), 1U);

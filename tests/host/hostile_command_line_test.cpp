@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "tests/support/run_command.hpp"
+#include "tests/support/sanitized.hpp"
 
 namespace {
 
 using diag::test::Program_result;
 using diag::test::run_program;
+using diag::test::sanitized;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
 
@@ -246,21 +248,6 @@ TEST(HostHostileCommandLine, ManyMetaEntriesAllReachTheCall) {
   EXPECT_THAT(result.output, EndsWith("RESULT 0x00 05\n"));
 }
 
-// Under a sanitizer a run of the host takes ten to twenty times as long (the
-// runtime's start, the plug-in's load, the leak check at the end), and a run's
-// limit is scaled to it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
 // An extension forgets a cancel that comes before its operation began, so a
 // host that cancelled on a timer alone could leave a call waiting for ever
 // (with --cancel-after-ms 0 about one run in fifty hung). The Cancel call (0)
@@ -273,6 +260,8 @@ TEST(HostHostileCommandLine, ImmediateCancelAlwaysEndsTheRequest) {
   using Clock = std::chrono::steady_clock;
   constexpr int runs = 50;
   constexpr auto time_for_runs = std::chrono::seconds(45);
+  // Under a sanitizer a run of the host takes ten to twenty times as long (the
+  // runtime's start, the plug-in's load, the leak check at the end).
   constexpr auto run_limit = std::chrono::seconds(sanitized ? 30 : 10);
   const auto stop_starting = Clock::now() + time_for_runs;
   int run = 0;

@@ -10,6 +10,7 @@
 #include "diag_platform/log_sink.hpp"
 #include "diag_platform/loggers.hpp"
 #include "diag_platform/runtime_control.hpp"
+#include "entry/entry_points.hpp"
 #include "foundation/extension.hpp"
 #include "host_interface/ara_log.hpp"
 
@@ -52,11 +53,6 @@ namespace {
 namespace platform = diag::platform;
 namespace ext = drim::dm::foundation::extension;
 
-using Construct_did = ext::Extension_data_identifier* (*)(std::uint16_t);
-using Construct_rid = ext::Extension_routine_control* (*)(std::uint16_t);
-using Destroy_did = void (*)(ext::Extension_data_identifier*);
-using Destroy_rid = void (*)(ext::Extension_routine_control*);
-
 template <typename Fn>
 Fn entry(void* library, const char* name) {
   return reinterpret_cast<Fn>(dlsym(library, name));
@@ -73,10 +69,10 @@ TEST(Unload, ThePluginRegistersNothingToRunAtUnloadOrExit) {
   void* library = dlopen(DIAG_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
   // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing else loads libraries meanwhile.
   ASSERT_NE(library, nullptr) << dlerror();
-  const auto construct_did = entry<Construct_did>(library, "construct_extension_did");
-  const auto construct_rid = entry<Construct_rid>(library, "construct_extension_rid");
-  const auto destroy_did = entry<Destroy_did>(library, "destroy_extension_did");
-  const auto destroy_rid = entry<Destroy_rid>(library, "destroy_extension_rid");
+  const auto construct_did = entry<Construct_did_fn>(library, "construct_extension_did");
+  const auto construct_rid = entry<Construct_rid_fn>(library, "construct_extension_rid");
+  const auto destroy_did = entry<Destroy_did_fn>(library, "destroy_extension_did");
+  const auto destroy_rid = entry<Destroy_rid_fn>(library, "destroy_extension_rid");
   ASSERT_TRUE(construct_did && construct_rid && destroy_did && destroy_rid);
 
   const std::string data_service =
