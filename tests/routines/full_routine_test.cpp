@@ -21,6 +21,7 @@
 #include "services/r_c00e/r_c00e.hpp"
 #include "services/r_c010/r_c010.hpp"
 #include "tests/routines/routine_fixture.hpp"
+#include "tests/support/expect_throw.hpp"
 #include "tests/support/payloads.hpp"
 
 namespace routine_test {
@@ -29,6 +30,7 @@ namespace {
 namespace r_0300 = zel::services::diag::r_0300;
 namespace r_0301 = zel::services::diag::r_0301;
 using diag::test::concat;
+using diag::test::expect_throw_with;
 using Statistics = r_0300::RoutineService_HvlmResetChargingStatistics;
 using Statistics_fixture =
     Routine_fixture<Statistics, r_0300::RoutineService_HvlmResetChargingStatistics_extension>;
@@ -285,6 +287,7 @@ struct Three_codes_caught {
 };
 
 struct Three_code_row {
+  DIAG_PRINTS_NAME(Three_code_row)
   const char* name;
   const char* text;
   Factory start_error;
@@ -295,8 +298,6 @@ struct Three_code_row {
   Three_codes_caught (*from_payload)(const Bytes&);
   Bytes (*serialized)(const Bytes& codes, Bytes written);
 };
-
-void PrintTo(const Three_code_row& row, std::ostream* out) { *out << row.name; }
 
 template <typename Service>
 Three_codes_caught caught(const typename Service::UDSServiceFailed& error) {
@@ -316,13 +317,7 @@ Three_code_row three_code_row(const char* name, const char* text) {
       &Service::RequestResults::GetApplicationErrorExceptionPtr,
       &Service::Cancel::GetApplicationErrorExceptionPtr,
       [](const std::exception_ptr& error) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const Failed& failed) {
-          return caught<Service>(failed);
-        } catch (...) {
-          return Three_codes_caught{};
-        }
+        return diag::test::caught_as<Failed>(error, &caught<Service>);
       },
       [](const Bytes& payload) { return caught<Service>(Failed(payload)); },
       [](const Bytes& codes, Bytes written) {
@@ -368,19 +363,11 @@ TEST_P(ThreeCodeError, AShortPayloadCannotBuildIt) {
     SCOPED_TRACE(payload.size());
     for (const Factory factory :
          {service.start_error, service.stop_error, service.request_results_error}) {
-      try {
-        factory(2, payload);
-        ADD_FAILURE() << "built from " << payload.size() << " bytes";
-      } catch (const std::out_of_range& failure) {
-        EXPECT_STREQ(failure.what(), "Read beyond the end of the data buffer");
-      }
+      expect_throw_with<std::out_of_range>([&] { factory(2, payload); },
+                                           "Read beyond the end of the data buffer");
     }
-    try {
-      service.from_payload(payload);
-      ADD_FAILURE() << "built from " << payload.size() << " bytes";
-    } catch (const std::out_of_range& failure) {
-      EXPECT_STREQ(failure.what(), "Read beyond the end of the data buffer");
-    }
+    expect_throw_with<std::out_of_range>([&] { service.from_payload(payload); },
+                                         "Read beyond the end of the data buffer");
   }
 }
 
@@ -454,9 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
             "0xC00E", "RoutineService_CheckUpdate::UDSServiceFailed::2"),
         three_code_row<diag_services::r_c010::RoutineService_StartUpdate>(
             "0xC010", "RoutineService_StartUpdate::UDSServiceFailed::2")),
-    [](const ::testing::TestParamInfo<Three_code_row>& param) {
-      return std::string(param.param.name);
-    });
+    case_name<Three_code_row>);
 
 // ---- Every failure leaves the response record as the host passed it ----------
 

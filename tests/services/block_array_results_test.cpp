@@ -25,13 +25,6 @@ using Block_descriptions =
 using Composition_numbers =
     zel::services::diag::d_0441::DataIdentifier_SoftwareCompositionListNr::Read::Output;
 
-// How one array member is sent: its length field and the surplus bytes that
-// follow its own bytes. A length of 0 stands for the member's exact size.
-struct Field {
-  std::uint32_t length{0};
-  std::size_t surplus{0};
-};
-
 // The bytes of member k (from 1) of a record whose members have these sizes:
 // k in the first and last byte, so that a member out of place shows.
 Bytes member_bytes(int k, std::size_t size) {
@@ -43,26 +36,24 @@ Bytes member_bytes(int k, std::size_t size) {
   return bytes;
 }
 
+std::vector<Bytes> members(const std::vector<std::size_t>& sizes) {
+  std::vector<Bytes> list;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    list.push_back(member_bytes(static_cast<int>(i + 1), sizes[i]));
+  }
+  return list;
+}
+
 // A Read payload of arrays of these sizes; members not in `fields` are sent
 // with exact lengths.
 Bytes payload(const std::vector<std::size_t>& sizes, const std::map<int, Field>& fields = {}) {
-  Bytes bytes;
-  for (int k = 1; k <= static_cast<int>(sizes.size()); ++k) {
-    const auto size = sizes[static_cast<std::size_t>(k - 1)];
-    const auto found = fields.find(k);
-    const Field field = found == fields.end() ? Field{} : found->second;
-    append(bytes,
-           length_field(field.length != 0 ? field.length : static_cast<std::uint32_t>(size)));
-    append(bytes, member_bytes(k, size));
-    append(bytes, Bytes(field.surplus, 0xEE));
-  }
-  return bytes;
+  return arrays_payload(members(sizes), fields);
 }
 
 Bytes record(const std::vector<std::size_t>& sizes) {
   Bytes bytes;
-  for (int k = 1; k <= static_cast<int>(sizes.size()); ++k) {
-    append(bytes, member_bytes(k, sizes[static_cast<std::size_t>(k - 1)]));
+  for (const Bytes& member : members(sizes)) {
+    append(bytes, member);
   }
   return bytes;
 }

@@ -57,30 +57,23 @@ Bytes block(int k) {
   return bytes;
 }
 
-// How one block's field is sent: its length field and the surplus bytes that
-// follow its 10 bytes.
-struct Field {
-  std::uint32_t length{10};
-  std::size_t surplus{0};
-};
+std::vector<Bytes> block_list() {
+  std::vector<Bytes> list;
+  for (int k = 1; k <= blocks; ++k) {
+    list.push_back(block(k));
+  }
+  return list;
+}
 
 // A Read payload of the 52 blocks; blocks not in `fields` are sent well formed.
 Bytes payload(const std::map<int, Field>& fields = {}) {
-  Bytes bytes;
-  for (int k = 1; k <= blocks; ++k) {
-    const auto found = fields.find(k);
-    const Field field = found == fields.end() ? Field{} : found->second;
-    append(bytes, length_field(field.length));
-    append(bytes, block(k));
-    append(bytes, Bytes(field.surplus, 0xEE));
-  }
-  return bytes;
+  return arrays_payload(block_list(), fields);
 }
 
 Bytes all_blocks() {
   Bytes record;
-  for (int k = 1; k <= blocks; ++k) {
-    append(record, block(k));
+  for (const Bytes& bytes : block_list()) {
+    append(record, bytes);
   }
   return record;
 }
@@ -174,30 +167,10 @@ TEST(VehicleIdentificationNumberResult, RejectsTheLengthFieldThatTheSparePartNum
 
 // ---- 0xF17C: arrays of 7, 8, 4 and 4 bytes ---------------------------------------
 
-// How one member of the identification string is sent: its length field and
-// the surplus bytes after its array.
-struct Sent {
-  std::uint32_t length;
-  std::size_t surplus{0};
-};
-
 // The answer whose record is the bytes 01 to 17 (hex); members not in `fields`
 // are sent with the length of their size.
-Bytes identification(const std::map<int, Sent>& fields = {}) {
-  const std::size_t sizes[] = {7, 8, 4, 4};
-  Bytes bytes;
-  std::uint8_t first = 1;
-  for (int k = 1; k <= 4; ++k) {
-    const std::size_t size = sizes[k - 1];
-    const auto found = fields.find(k);
-    const Sent sent =
-        found == fields.end() ? Sent{static_cast<std::uint32_t>(size)} : found->second;
-    append(bytes, length_field(sent.length));
-    append(bytes, counting(first, size));
-    append(bytes, Bytes(sent.surplus, 0xEE));
-    first = static_cast<std::uint8_t>(first + size);
-  }
-  return bytes;
+Bytes identification(const std::map<int, Field>& fields = {}) {
+  return arrays_payload({counting(1, 7), counting(8, 8), counting(16, 4), counting(20, 4)}, fields);
 }
 
 TEST(IdentificationStringResult, SkipsEachSurplusTheLengthFieldsAnnounceOrRefusesAShortField) {

@@ -147,14 +147,6 @@ TEST(ProjectDataResult, ReadsItsFieldsOf8And32And8And8BitsInOrder) {
 
 // ---- A few values of one width ------------------------------------------------
 
-struct Row {
-  const char* what;
-  Outcome (*decode)(const Bytes&);
-  const char* payload;  // hex
-  const char* record;   // hex; nullptr: refused with "Read beyond the end of the data buffer"
-  const char* json;
-};
-
 TEST(RawValueResults, TakeTheirValuesBigEndianFromTheFirstBytesAndIgnoreTheRest) {
   using namespace zel::services::diag;
   const auto system_id = outcome_of<d_f1b6::DataIdentifier_SystemIdentification::Read::Output>;
@@ -209,43 +201,45 @@ TEST(RawValueResults, TakeTheirValuesBigEndianFromTheFirstBytesAndIgnoreTheRest)
       outcome_of<d_15e0::DataIdentifier_IntrusionDetectionSystemDisableTime::Read::Output>;
   const auto alerts =
       outcome_of<d_4943::DataIdentifier_IntrusionDetectionSystemNumberOfAlerts::Read::Output>;
-  const std::vector<Row> rows = {
+  expect_hex_examples({
       // 16-bit values.
       {"0xF1B6", system_id, "0102 0304", "01020304", R"({"1_uint16":258,"2_uint16":772})"},
       {"0xF1B6", system_id, "ffff 0000", "ffff0000", R"({"1_uint16":65535,"2_uint16":0})"},
       {"0xF1B6, six bytes", system_id, "0a0b 0c0d 0e0f", "0a0b0c0d",
        R"({"1_uint16":2571,"2_uint16":3085})"},
-      {"0xF1B6, three bytes", system_id, "0102 03", nullptr, nullptr},
+      {"0xF1B6, three bytes", system_id, "0102 03", nullptr, read_beyond_end},
       {"0x0801, five bytes", revocation, "abcd 000000", "abcd", R"({"1_uint16":43981})"},
-      {"0x0801, one byte", revocation, "01", nullptr, nullptr},
+      {"0x0801, one byte", revocation, "01", nullptr, read_beyond_end},
       {"0x15F1", push_lifetimes, "00ff ff00 8000 0080", "00ffff0080000080",
        R"({"1_uint16":255,"2_uint16":65280,"3_uint16":32768,"4_uint16":128})"},
-      {"0x15F1, the four bytes of 0x15F0's record", push_lifetimes, "0a0b 0c0d", nullptr, nullptr},
+      {"0x15F1, the four bytes of 0x15F0's record", push_lifetimes, "0a0b 0c0d", nullptr,
+       read_beyond_end},
       {"0x0803, 20 bytes", d0803, "0001 0002 0003 0004 0005 0006 1234 aabbccddeeff",
        "0001000200030004000500061234",
        R"({"1_uint16":1,"2_uint16":2,"3_uint16":3,"4_uint16":4,"5_uint16":5,"6_uint16":6,)"
        R"("7_uint16":4660})"},
-      {"0x0803, 13 bytes", d0803, "0001 0002 0003 0004 0005 0006 12", nullptr, nullptr},
-      {"0x0803, empty", d0803, "", nullptr, nullptr},
+      {"0x0803, 13 bytes", d0803, "0001 0002 0003 0004 0005 0006 12", nullptr, read_beyond_end},
+      {"0x0803, empty", d0803, "", nullptr, read_beyond_end},
       {"0x0804, 20 bytes", d0804, "1234 0001 ffff 0000 8000 007f 0100 000a 0002 aabb",
        "12340001ffff00008000007f0100000a0002",
        R"({"1_uint16":4660,"2_uint16":1,"3_uint16":65535,"4_uint16":0,"5_uint16":32768,)"
        R"("6_uint16":127,"7_uint16":256,"8_uint16":10,"9_uint16":2})"},
-      {"0x0804, 17 bytes", d0804, "1234 0001 ffff 0000 8000 007f 0100 000a 00", nullptr, nullptr},
-      {"0x0804, empty", d0804, "", nullptr, nullptr},
+      {"0x0804, 17 bytes", d0804, "1234 0001 ffff 0000 8000 007f 0100 000a 00", nullptr,
+       read_beyond_end},
+      {"0x0804, empty", d0804, "", nullptr, read_beyond_end},
       {"0x0805, 13 bytes", d0805, "0001 0002 0003 0004 0005 0006 ff", "000100020003000400050006",
        R"({"1_uint16":1,"2_uint16":2,"3_uint16":3,"4_uint16":4,"5_uint16":5,"6_uint16":6})"},
-      {"0x0805, 11 bytes", d0805, "0001 0002 0003 0004 0005 00", nullptr, nullptr},
-      {"0x0805, one byte", d0805, "00", nullptr, nullptr},
+      {"0x0805, 11 bytes", d0805, "0001 0002 0003 0004 0005 00", nullptr, read_beyond_end},
+      {"0x0805, one byte", d0805, "00", nullptr, read_beyond_end},
       {"0x0806, 11 bytes", d0806, "012c 0002 0003 0004 0005 ff", "012c0002000300040005",
        R"({"1_uint16":300,"2_uint16":2,"3_uint16":3,"4_uint16":4,"5_uint16":5})"},
-      {"0x0806, 9 bytes", d0806, "0001 0002 0003 0004 00", nullptr, nullptr},
-      {"0x0806, one byte", d0806, "00", nullptr, nullptr},
+      {"0x0806, 9 bytes", d0806, "0001 0002 0003 0004 00", nullptr, read_beyond_end},
+      {"0x0806, one byte", d0806, "00", nullptr, read_beyond_end},
       {"0x080E, 13 bytes", d080e, "0001 0002 0003 0004 0005 ffff 77", "00010002000300040005ffff",
        R"({"1_uint16":1,"2_uint16":2,"3_uint16":3,"4_uint16":4,"5_uint16":5,"6_uint16":65535})"},
-      {"0x080E, 11 bytes", d080e, "0001 0002 0003 0004 0005 ff", nullptr, nullptr},
-      {"0x080E, one byte", d080e, "00", nullptr, nullptr},
-      {"0x080E, empty", d080e, "", nullptr, nullptr},
+      {"0x080E, 11 bytes", d080e, "0001 0002 0003 0004 0005 ff", nullptr, read_beyond_end},
+      {"0x080E, one byte", d080e, "00", nullptr, read_beyond_end},
+      {"0x080E, empty", d080e, "", nullptr, read_beyond_end},
       // Single bytes.
       {"0x15F0", push_errors, "ff 00 80 01", "ff008001",
        R"({"1_uint8":255,"2_uint8":0,"3_uint8":128,"4_uint8":1})"},
@@ -273,34 +267,23 @@ TEST(RawValueResults, TakeTheirValuesBigEndianFromTheFirstBytesAndIgnoreTheRest)
        R"({"1_uint32":16777216,"2_uint32":0})"},
       {"0x2D92", timing_abnormal, "ffffffff ffffffff", "ffffffffffffffff",
        R"({"1_uint32":4294967295,"2_uint32":4294967295})"},
-      {"0x2D92, four bytes", timing_abnormal, "12345678", nullptr, nullptr},
+      {"0x2D92, four bytes", timing_abnormal, "12345678", nullptr, read_beyond_end},
       {"0x2D93", statistics_abnormal, "01000000 00000000", "0100000000000000",
        R"({"1_uint32":16777216,"2_uint32":0})"},
-      {"0x2D93, four bytes", statistics_abnormal, "12345678", nullptr, nullptr},
+      {"0x2D93, four bytes", statistics_abnormal, "12345678", nullptr, read_beyond_end},
       {"0x493E", whitelist, "01000000 00000000", "0100000000000000",
        R"({"1_uint32":16777216,"2_uint32":0})"},
-      {"0x493E, four bytes", whitelist, "12345678", nullptr, nullptr},
+      {"0x493E, four bytes", whitelist, "12345678", nullptr, read_beyond_end},
       {"0x493F", timing_blacklist, "01000000 00000000", "0100000000000000",
        R"({"1_uint32":16777216,"2_uint32":0})"},
-      {"0x493F, four bytes", timing_blacklist, "12345678", nullptr, nullptr},
+      {"0x493F, four bytes", timing_blacklist, "12345678", nullptr, read_beyond_end},
       {"0x15E0", disable_time, "00000000", "00000000", R"({"1_uint32":0})"},
       {"0x15E0", disable_time, "ffffffff", "ffffffff", R"({"1_uint32":4294967295})"},
       {"0x15E0, six bytes", disable_time, "aabbccdd eeff", "aabbccdd",
        R"({"1_uint32":2864434397})"},
       {"0x4943", alerts, "ffffffff", "ffffffff", R"({"1_uint32":4294967295})"},
       {"0x4943, six bytes", alerts, "00000005 aabb", "00000005", R"({"1_uint32":5})"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.what) + ": " + row.payload);
-    const Outcome outcome = row.decode(bytes_of(row.payload));
-    if (row.record == nullptr) {
-      EXPECT_EQ(outcome.failure, read_beyond_end);
-      continue;
-    }
-    ASSERT_EQ(outcome.failure, "");
-    EXPECT_EQ(outcome.record, bytes_of(row.record));
-    EXPECT_EQ(outcome.json, row.json);
-  }
+  });
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "services/d_f197/d_f197.hpp"
 #include "services/d_f1a2/d_f1a2.hpp"
 #include "services/d_f1ab/d_f1ab.hpp"
+#include "tests/support/expect_throw.hpp"
 
 // The application error of a data identifier, built by its Read method from an
 // answer with return code 2: one code byte, the first of the payload. Every
@@ -30,6 +31,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using diag::test::expect_throw_with;
 using Factory = std::exception_ptr (*)(std::uint8_t, const Bytes&);
 namespace diag_services = zel::services::diag;
 
@@ -69,13 +71,7 @@ Error_row row(const char* name, const char* text) {
       &Service::Read::GetApplicationErrorExceptionPtr,
       &Service::Cancel::GetApplicationErrorExceptionPtr,
       [](const std::exception_ptr& error) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const Failed& failed) {
-          return caught<Service>(failed);
-        } catch (...) {
-          return Caught{};
-        }
+        return diag::test::caught_as<Failed>(error, &caught<Service>);
       },
       [](std::uint8_t code) {
         return caught<Service>(Failed(drim::dm::types::to_response_code(code)));
@@ -132,18 +128,10 @@ TEST_P(OneCodeError, ReturnCodeTwoCarriesTheFirstPayloadByteAsTheCode) {
 
 TEST_P(OneCodeError, AnEmptyPayloadCannotBuildIt) {
   const auto& service = GetParam();
-  try {
-    service.read_error(2, {});
-    ADD_FAILURE() << "an empty payload built an error";
-  } catch (const std::out_of_range& failure) {
-    EXPECT_STREQ(failure.what(), "Read beyond the end of the data buffer");
-  }
-  try {
-    service.from_payload({});
-    ADD_FAILURE() << "an empty payload built an error";
-  } catch (const std::out_of_range& failure) {
-    EXPECT_STREQ(failure.what(), "Read beyond the end of the data buffer");
-  }
+  expect_throw_with<std::out_of_range>([&] { service.read_error(2, {}); },
+                                       "Read beyond the end of the data buffer");
+  expect_throw_with<std::out_of_range>([&] { service.from_payload({}); },
+                                       "Read beyond the end of the data buffer");
 }
 
 TEST_P(OneCodeError, OtherReturnCodesAndCancelAnswersCarryNone) {

@@ -35,24 +35,14 @@ Bytes member_bytes(int k) {
   return counting(first, size_of(k));
 }
 
-// How member k's field is sent: its length field and the surplus bytes after
-// its array bytes. Members not named are sent with the length of their size.
-struct Field {
-  std::uint32_t length;
-  std::size_t surplus{0};
-};
-
+// The twelve arrays; members not named in `fields` are sent with the length
+// of their size.
 Bytes mm_payload(const std::map<int, Field>& fields = {}) {
-  Bytes payload;
+  std::vector<Bytes> members;
   for (int k = 1; k <= 12; ++k) {
-    const auto found = fields.find(k);
-    const Field field =
-        found == fields.end() ? Field{static_cast<std::uint32_t>(size_of(k))} : found->second;
-    append(payload, length_field(field.length));
-    append(payload, member_bytes(k));
-    append(payload, Bytes(field.surplus, 0xEE));
+    members.push_back(member_bytes(k));
   }
-  return payload;
+  return arrays_payload(members, fields);
 }
 
 TEST(MmPositionResult, LogsTheTwelveArraysWithTheKeysOf10To12First) {

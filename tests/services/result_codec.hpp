@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -100,6 +102,29 @@ inline void expect_examples(const std::vector<Example>& examples) {
   }
 }
 
+// One answer written as hex, spaces allowed between its fields.
+struct Hex_example {
+  const char* what;
+  Outcome (*decode)(const Bytes&);  // outcome_of the service's result type
+  const char* payload;
+  const char* record;  // nullptr: refused with `text`
+  const char* text;    // the logged object, or the refusal's text
+};
+
+inline void expect_hex_examples(const std::vector<Hex_example>& examples) {
+  std::vector<Example> decoded;
+  decoded.reserve(examples.size());
+  for (const auto& example : examples) {
+    decoded.push_back({std::string(example.what) + ": " + example.payload, example.decode,
+                       diag::test::bytes_of(example.payload),
+                       example.record == nullptr
+                           ? std::nullopt
+                           : std::optional<Bytes>(diag::test::bytes_of(example.record)),
+                       example.text});
+  }
+  expect_examples(decoded);
+}
+
 using diag::test::key_positions;
 using diag::test::written_key_order;
 
@@ -117,5 +142,28 @@ using diag::test::counting;
 using diag::test::cut;
 using diag::test::length_field;
 using diag::test::with_length;
+
+// How one array member is sent: its length field and the surplus bytes that
+// follow its own bytes.
+struct Field {
+  std::uint32_t length{0};
+  std::size_t surplus{0};
+};
+
+// A payload of arrays, each behind its length field: member k (from 1) holds
+// members[k - 1]. Members not in `fields` are sent with the length of their size.
+inline Bytes arrays_payload(const std::vector<Bytes>& members,
+                            const std::map<int, Field>& fields = {}) {
+  Bytes bytes;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const auto found = fields.find(static_cast<int>(i + 1));
+    const Field field = found == fields.end() ? Field{static_cast<std::uint32_t>(members[i].size())}
+                                              : found->second;
+    append(bytes, length_field(field.length));
+    append(bytes, members[i]);
+    append(bytes, Bytes(field.surplus, 0xEE));
+  }
+  return bytes;
+}
 
 }  // namespace result_codec

@@ -86,14 +86,6 @@ static_assert(
         Attempt_counters,
         diag_services::d_040f::DataIdentifier_ZelLogicalSoftwareBlockLockValue::Read::Output>);
 
-struct Case {
-  const char* what;
-  Outcome (*decode)(const Bytes&);
-  const char* payload;  // hex, spaces between fields
-  const char* record;   // hex; nullptr when the answer is refused
-  const char* text;     // the logged object, or the refusal's text
-};
-
 TEST(SmallResults, DecodeToTheirRecordAndLoggedObjectOrAreRefusedWithTheirText) {
   const auto one_byte = outcome_of<Production_mode>;
   const auto vendor = outcome_of<Software_vendor>;
@@ -103,7 +95,7 @@ TEST(SmallResults, DecodeToTheirRecordAndLoggedObjectOrAreRefusedWithTheirText) 
   const auto byte_string = outcome_of<Preconditions_check>;
   const auto byte_then_bytes = outcome_of<Preconditions>;
   const auto logging = outcome_of<Logging_data>;
-  const std::vector<Case> cases = {
+  expect_hex_examples({
       // One unsigned byte (0x019C, 0x0261; the Start results of 0x0202, 0xFF00,
       // 0xFF01; the RequestResults results of 0x0544, 0x065E).
       {"one byte 00", one_byte, "00", "00", R"({"1_uint8":0})"},
@@ -181,18 +173,7 @@ TEST(SmallResults, DecodeToTheirRecordAndLoggedObjectOrAreRefusedWithTheirText) 
       {"logging data of six bytes", logging, "05 0102 000000", nullptr, read_beyond_end},
       {"logging data with the largest length", logging, "05 0102 ffffffff aabb", nullptr,
        invalid_end},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.what) + ": " + c.payload);
-    const Outcome outcome = c.decode(bytes_of(c.payload));
-    if (c.record == nullptr) {
-      EXPECT_EQ(outcome.failure, c.text);
-      continue;
-    }
-    ASSERT_EQ(outcome.failure, "");
-    EXPECT_EQ(outcome.record, bytes_of(c.record));
-    EXPECT_EQ(outcome.json, c.text);
-  }
+  });
 }
 
 // ---- 52 unsigned 16-bit values (0x0407, 0x040F) -------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 
 namespace diag::test {
@@ -15,6 +16,19 @@ void expect_throw_with(Call&& call, const std::string& text) {
     ADD_FAILURE() << "no exception, expected: " << text;
   } catch (const Exception& error) {
     EXPECT_EQ(std::string(error.what()), text);
+  }
+}
+
+// What `read` finds in the exception `error` holds when it is an Error; a
+// Found of its defaults when it is of any other class.
+template <typename Error, typename Found>
+Found caught_as(const std::exception_ptr& error, Found (*read)(const Error&)) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Error& caught) {
+    return read(caught);
+  } catch (...) {
+    return Found{};
   }
 }
 
